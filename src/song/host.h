@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The narrow interface through which the core reaches windows and the sound engine.
+#pragma once
+#include <string_view>
+
+namespace tav::song {
+
+// Message-box buttons and icon, combined: e.g. MessageYesNo | MessageQuestion.
+enum MessageStyle : int {
+    MessageOk = 0x00,
+    MessageOkCancel = 0x01,
+    MessageYesNoCancel = 0x03,
+    MessageYesNo = 0x04,
+    MessageError = 0x10,
+    MessageQuestion = 0x20,
+    MessageWarning = 0x30,
+    MessageInformation = 0x40,
+};
+
+// The button that closed a message box.
+enum MessageAnswer : int { AnswerOk = 1, AnswerCancel = 2, AnswerYes = 6, AnswerNo = 7 };
+
+// Tool windows whose controls the core writes.
+enum class ToolWindow { Player, Track, EditBar };
+
+// Everything the core asks of the program around it. Every method has a harmless default, so
+// tests override only what they record and headless tools only what they need.
+// UI thread only, unless a method says otherwise.
+class Host {
+public:
+    virtual ~Host() = default;
+
+    // Shows text `text` with caption `caption` (numbers of the text table); returns the button.
+    virtual MessageAnswer ShowMessage(int text, int caption, int style) { return AnswerOk; }
+
+    // Sound: rebuild a track's channels from its instrument (see the sound engine).
+    virtual int SetMelodyWave(int track, int waveNumber, int pipi) { return 1; }
+    virtual int LoadDrum(std::string_view name, int slot) { return 1; }
+    // Sound: previews of a key on a track; PlayPreviewNote returns after `ms` milliseconds.
+    virtual void PlayPreviewNote(int track, int key, int ms) {}
+    virtual void StartPreviewNote(int track, int key) {}
+    virtual void StopPreviewNote() {}
+    // Playback position while stopped.
+    virtual void SeekPlayback(int step) {}
+
+    // View: horizontal extent in steps, grid strips for a beat setting, scroll, redraw.
+    virtual void SetHorizontalExtent(int steps) {}
+    virtual void RebuildStrips(int beatsPerMeasure, int stepsPerBeat) {}
+    virtual void SetScrollX(int x) {}
+    virtual void RedrawView() {}
+
+    // A control of a tool window (e.g. the track window's wait box, 1004) gets a text.
+    virtual void SetControlText(ToolWindow window, int control, std::string_view text) {}
+
+    // Menu items by command number.
+    virtual void CheckMenuItem(int command, bool checked) {}
+    virtual void EnableMenuItem(int command, bool enabled) {}
+};
+
+}  // namespace tav::song
