@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Builds and runs every test: the full suite, the core under AddressSanitizer and
+# UndefinedBehaviorSanitizer, the playback race test under ThreadSanitizer, and the
+# song-file fuzzer for 30 seconds.
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+jobs="$(nproc)"
+"$here/scripts/install-deps.sh"
+
+step() { printf '\n== %s\n' "$*"; }
+
+step "Build and run all tests (build/)"
+cmake -S "$here" -B "$here/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$here/build" -j"$jobs"
+ctest --test-dir "$here/build" -j"$jobs" --output-on-failure --timeout 300
+
+step "Core tests under AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/)"
+cmake -S "$here" -B "$here/build-asan" -DCMAKE_BUILD_TYPE=Debug -DTAVRELO_UI=OFF \
+  -DTAVRELO_SANITIZE=address,undefined >/dev/null
+cmake --build "$here/build-asan" -j"$jobs"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir "$here/build-asan" -j"$jobs" --output-on-failure --timeout 600
+
+step "Playback under ThreadSanitizer (build-tsan/)"
+cmake -S "$here" -B "$here/build-tsan" -DCMAKE_BUILD_TYPE=Debug -DTAVRELO_UI=OFF \
+  -DTAVRELO_SANITIZE=thread >/dev/null
+cmake --build "$here/build-tsan" -j"$jobs"
+TSAN_OPTIONS=halt_on_error=1 \
+  ctest --test-dir "$here/build-tsan" -j"$jobs" --output-on-failure --timeout 600 -R "${TSAN_TESTS:-Thread|Race|Playback}"
+
+step "Song-file fuzzer, 30 seconds (build-fuzz/)"
+cmake -S "$here" -B "$here/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+  -DTAVRELO_UI=OFF -DTAVRELO_TESTS=OFF -DTAVRELO_FUZZ=ON >/dev/null
+cmake --build "$here/build-fuzz" -j"$jobs" --target song_file_fuzz
+mkdir -p "$here/build-fuzz/corpus"
+"$here/build-fuzz/song_file_fuzz" -max_total_time=30 -print_final_stats=0 "$here/build-fuzz/corpus" 2>&1 | tail -n 3
+
+echo
+echo "All test stages passed."
