@@ -10,8 +10,8 @@ jobs="$(nproc)"
 
 step() { printf '\n== %s\n' "$*"; }
 
-step "Build and run all tests (build/)"
-cmake -S "$here" -B "$here/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+step "Build and run all tests (build/; benchmarks are built, not run)"
+cmake -S "$here" -B "$here/build" -DCMAKE_BUILD_TYPE=Release -DTAVRELO_BENCH=ON >/dev/null
 cmake --build "$here/build" -j"$jobs"
 ctest --test-dir "$here/build" -j"$jobs" --output-on-failure --timeout 300
 
