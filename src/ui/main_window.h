@@ -1,0 +1,98 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The main window: menu bar, piano roll with its two scroll bars, command dispatch.
+#pragma once
+#include <QMainWindow>
+#include <map>
+
+#include "ui/command_dispatch.h"
+#include "ui/piano_roll_renderer.h"
+#include "ui/ui_host.h"
+#include "ui/view_pictures.h"
+#include "ui/workspace.h"
+
+class QAction;
+class QScrollBar;
+
+namespace tav::ui {
+
+class PianoRollView;
+
+inline constexpr int MinimumWindowWidth = 420;
+inline constexpr int MinimumWindowHeight = 480;
+// The edit toolbar's hint and zoom line.
+inline constexpr int HintControl = 1117;
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit MainWindow(Workspace& workspace, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    Workspace& workspace() { return workspace_; }
+    UiHost& host() { return host_; }
+    PianoRollView* pianoRoll() const { return view_; }
+    const PianoRollRenderer& renderer() const { return renderer_; }
+    const ViewBitmaps& pictures() const { return pictures_; }
+    QScrollBar* horizontalBar() const { return hBar_; }
+    QScrollBar* verticalBar() const { return vBar_; }
+    // The menu action of a command (the first, when several share it), or null.
+    QAction* MenuAction(int command) const;
+
+    // Scrolling with every follow-up (thumbs, player position, play position, redraw).
+    void ScrollHorizontal(int code, int thumb = 0);
+    void ScrollVertical(int code, int thumb = 0);
+    void ScrollByArrowKey(int direction);
+    void ScrollByWheel(int delta, bool modified);
+    void SetScrollX(int p);
+    void SetHorizontalExtent(int m);
+    void UpdateVerticalExtent(int h);
+    // The measure and step of scrollX into the player's boxes 1006 and 1005.
+    void ShowPositionInPlayer();
+
+    // The picture: redraw into the back buffer, rebuild strips, repaint the widget.
+    void RedrawView();
+    bool RebuildStrips();
+    void RedrawSelectionRow();
+    void InvalidateView();
+    // Reloads every picture from the current theme and redraws.
+    void ApplyTheme();
+
+    // Runs a command number (menu or accelerator).
+    CommandResult Dispatch(int command);
+    // Zoom in or out by one step, with the hint label and the grey states.
+    void Zoom(bool in);
+    // The hint line for a highlighted menu item.
+    void ShowMenuHint(int command);
+    // Sets the title from the document state.
+    void UpdateTitle();
+    // Opens a song named on the command line; false when it could not be read.
+    bool OpenCommandLineSong(const QString& path);
+
+    // A text of the text table, or an empty text when it is not known.
+    QString StringText(int number) const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildMenu();
+    void BuildCommands();
+    void SyncThumbs();
+    void OnResize(int w, int h);
+    void OnHorizontalAction(int action);
+    void OnVerticalAction(int action);
+    void ApplyZoomState();
+
+    Workspace& workspace_;
+    UiHost host_;
+    ViewBitmaps pictures_;
+    PianoRollRenderer renderer_;
+    CommandDispatcher dispatcher_;
+    PianoRollView* view_ = nullptr;
+    QScrollBar* hBar_ = nullptr;
+    QScrollBar* vBar_ = nullptr;
+    std::map<int, QAction*> actions_;
+    bool syncing_ = false;
+};
+
+}  // namespace tav::ui

@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The Host the core talks to in the editor: view and menu calls go to the main window, sound
+// calls to the sound engine's host once one is attached.
+#pragma once
+#include <QString>
+#include <map>
+#include <utility>
+
+#include "song/host.h"
+
+namespace tav::ui {
+
+class MainWindow;
+
+class UiHost : public song::Host {
+public:
+    explicit UiHost(MainWindow& window) : window_(window) {}
+
+    // The sound engine's host; sound calls are dropped while none is attached.
+    void AttachSound(song::Host* sound) { sound_ = sound; }
+
+    song::MessageAnswer ShowMessage(int text, int caption, int style) override;
+    int SetMelodyWave(int track, int waveNumber, int pipi) override;
+    int LoadDrum(std::string_view name, int slot) override;
+    void PlayPreviewNote(int track, int key, int ms) override;
+    void StartPreviewNote(int track, int key) override;
+    void StopPreviewNote() override;
+    void SeekPlayback(int step) override;
+    void SetHorizontalExtent(int steps) override;
+    void RebuildStrips(int beatsPerMeasure, int stepsPerBeat) override;
+    void SetScrollX(int x) override;
+    void RedrawView() override;
+    void SetControlText(song::ToolWindow window, int control, std::string_view text) override;
+    void CheckMenuItem(int command, bool checked) override;
+    void EnableMenuItem(int command, bool enabled) override;
+
+    // The last text written to a tool-window control (kept until the tool windows exist).
+    QString ControlText(song::ToolWindow window, int control) const;
+
+private:
+    MainWindow& window_;
+    song::Host* sound_ = nullptr;
+    std::map<std::pair<int, int>, QString> controlTexts_;
+};
+
+}  // namespace tav::ui
