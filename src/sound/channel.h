@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// One mixer channel: plays a sample buffer once or looped at a settable rate, pan and volume.
+#pragma once
+#include <cstdint>
+
+#include "sound/sample_buffer.h"
+#include "sound/sound_units.h"
+
+namespace tav::sound {
+
+// A channel of the mixer. Audio thread only (tests drive it directly on one thread).
+// Semantics: playing once a channel that loops lets it finish the pass under way and stop;
+// playing looped a playing channel only changes the looping; starting never rewinds;
+// stopping keeps the position; a pass that runs to the end without looping stops and
+// returns the position to 0.
+class Channel {
+public:
+    // Gives the channel new data (or none) and resets it as a freshly created buffer:
+    // stopped, position 0, rate = the data's native rate, volume 0, pan 0.
+    void Attach(const SampleBuffer* buffer);
+    const SampleBuffer* buffer() const { return buffer_; }
+    bool exists() const { return buffer_ != nullptr && buffer_->length() > 0; }
+
+    void PlayOnce();
+    void PlayLooped();
+    void Stop() { playing_ = false; }
+    void Rewind() { position_ = 0; }
+    // Samples per second of the data; 0 is taken as 1.
+    void SetFrequency(std::uint32_t rate);
+    // Hundredths of a decibel, as ChannelPan gives; clamped to -10000..10000.
+    void SetPan(int pan);
+    // Hundredths of a decibel, 0 = full; clamped to -10000..0.
+    void SetVolume(int volume);
+
+    bool playing() const { return playing_; }
+    bool looping() const { return looping_; }
+    std::uint32_t frequency() const { return rate_; }
+    int pan() const { return pan_; }
+    int volume() const { return volume_; }
+    // Current position in samples of the data (integer part).
+    std::uint32_t position() const { return static_cast<std::uint32_t>(position_ >> 32); }
+
+    // Adds `frames` frames of this channel, resampled to outputRate by linear interpolation
+    // and scaled by its gains and `gain`, into the interleaved stereo buffer `mix`.
+    void MixInto(float* mix, int frames, int outputRate, float gain);
+
+private:
+    void UpdateGain();
+
+    const SampleBuffer* buffer_ = nullptr;
+    std::uint64_t position_ = 0;  // 32.32 fixed point, in samples of the data
+    std::uint32_t rate_ = 22050;
+    int pan_ = 0;
+    int volume_ = 0;
+    StereoGain gain_{};
+    bool playing_ = false;
+    bool looping_ = false;
+};
+
+}  // namespace tav::sound

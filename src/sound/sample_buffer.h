@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Sample data that channels play: 8-bit unsigned mono buffers built off the audio thread.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace tav::sound {
+
+// Anything the UI thread hands to the audio thread and gets back for freeing.
+struct Retirable {
+    virtual ~Retirable() = default;
+};
+
+// One channel's data: unsigned 8-bit mono samples (128 = silence) at a native rate.
+// `data` holds the samples followed by one guard byte equal to the first sample, so the
+// mixer can interpolate across the loop point without a branch. Immutable once handed over.
+struct SampleBuffer : Retirable {
+    std::vector<std::uint8_t> data;  // length() samples + 1 guard byte
+    int nativeRate = 22050;
+
+    // Takes the samples and adds the guard byte. UI thread (allocates).
+    void Assign(const std::uint8_t* samples, std::size_t count, int rate);
+    std::uint32_t length() const {
+        return data.empty() ? 0u : static_cast<std::uint32_t>(data.size() - 1);
+    }
+};
+
+// The eight octave buffers of one melody track; both twins of an octave play the same buffer.
+struct MelodyBank : Retirable {
+    std::array<SampleBuffer, 8> octave;
+};
+
+}  // namespace tav::sound

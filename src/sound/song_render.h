@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Offline rendering of a song through the playback engine, and writing it as a WAV file.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+
+#include "song/song.h"
+#include "sound/instrument_source.h"
+
+namespace tav::sound {
+
+struct RenderOptions {
+    int passes = 1;         // pass 0: steps 0..repeatEnd-1; each further pass the repeat range
+    int sampleRate = 48000;
+    int tailMs = 500;       // after the last step every melody note is released, then this much
+    std::uint16_t audibleTracks = 0xFFFF;  // tracks whose bit is clear are silent (stems)
+};
+
+// Frames the render will produce for song and options.
+std::int64_t RenderFrameCount(const song::SongBlock& song, const RenderOptions& options);
+
+// Receives the rendered audio in blocks of interleaved float stereo; returns false to cancel.
+using RenderSink = std::function<bool(std::span<const float> frames)>;
+
+// Plays song through a fresh engine at options.sampleRate with every track's instrument loaded
+// from `source`, handing the frames to sink. The song's mute flags are ignored (use
+// audibleTracks). Returns false when the sink cancelled or the options are out of range.
+// Any thread that owns song (the render has its own engine).
+bool RenderSong(const song::Song& song, const InstrumentSource& source,
+                const RenderOptions& options, const RenderSink& sink);
+
+// Renders to a 16-bit stereo WAV file at path, written through a temporary file. Returns
+// false when the file cannot be written.
+bool RenderSongToWav(const song::Song& song, const InstrumentSource& source,
+                     const RenderOptions& options, const std::string& path);
+
+}  // namespace tav::sound

@@ -1,0 +1,165 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The sound engine: the channels, the sequencer and the audio render, fed by the UI thread
+// through a wait-free command queue.
+#pragma once
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "song/song.h"
+#include "sound/channel_table.h"
+#include "sound/command_queue.h"
+#include "sound/instrument_source.h"
+#include "sound/sample_buffer.h"
+#include "sound/sequencer.h"
+#include "sound/wave_bank.h"
+
+namespace tav::sound {
+
+// The fixed master gain: sixteen tracks at full volume and full scale sum to at most 1.
+inline constexpr float MasterGain = 1.0f / 16.0f;
+inline constexpr int DefaultSampleRate = 48000;
+
+// The position the sequencer publishes for the player window and the view.
+struct PlayDisplay {
+    int position = 0;  // the step that the next tick plays
+    int measure = 0;   // of the step last played (or seeked to)
+    int step = 0;
+};
+
+// One per song. Methods marked "UI thread" must all be called from one thread (the UI
+// thread, or a test's or render's only thread); Render is the audio thread's.
+// The engine never allocates, frees, waits or does I/O inside Render.
+class SoundEngine {
+public:
+    // `song` and `source` must outlive the engine. Loads the system sounds from `source`.
+    SoundEngine(const song::Song& song, const InstrumentSource& source);
+    ~SoundEngine();
+    SoundEngine(const SoundEngine&) = delete;
+    SoundEngine& operator=(const SoundEngine&) = delete;
+
+    // Output rate in Hz (8000..384000). UI thread, only while no audio thread runs Render.
+    void SetOutputRate(int rate);
+    int outputRate() const { return outputRate_; }
+
+    // Instruments. UI thread; the new buffers are handed to the audio thread.
+    // Loads "WAVE100" from the source: 1, or 0 when it is missing or short.
+    int LoadWaveBank();
+    int FreeWaveBank();
+    // 0 when waveNumber is not 0..99 (nothing changes); else 1.
+    int SetMelodyWave(int track, int waveNumber, int pipi);
+    // 1 on success; 0 when the sample is missing or unreadable (the slot is then silent).
+    int LoadDrum(std::string_view name, int slot);
+
+    // Previews, outside playback. UI thread; post to the audio thread.
+    // Blocks the caller for `ms` milliseconds on a melody track (then stops the note);
+    // returns at once on a drum track.
+    void PlayPreviewNote(int key, int track, int frequency, int ms);
+    void StartPreviewNote(int key, int track, int frequency, int twin);
+    void StopPreviewNote(int key, int track, int twin);
+    void StopAllNotes();
+    // Releases every sounding melody note (it ends on its cycle boundary). UI thread.
+    void ReleaseAllVoices();
+    // Plays a built-in sound ("METRO01", "METRO02", "CAT") on the system channel. UI thread.
+    void PlaySystemSound(std::string_view name);
+
+    // Playback. UI thread. Start and Stop take the song's playGuard briefly.
+    void SeekPlayback(int position);
+    void StartPlayback(int position);
+    // Stops the ticks; with silence also every note (StopAllNotes).
+    void StopPlayback(bool silence = true);
+    bool playing() const { return playing_.load(std::memory_order_acquire); }
+    // Any thread.
+    void SetPlaybackPreferences(const PlaybackPreferences& prefs);
+    // Tracks whose bit is clear play muted (on top of the song's flags). UI thread, stopped.
+    void SetAudibleTracks(std::uint16_t mask);
+
+    // Published by the ticks; any thread.
+    PlayDisplay ReadPlayDisplay() const;
+    // The newest view scroll a tick asked for since the last call, if any. UI thread.
+    bool TakeViewScroll(int& x);
+    // Ticks run since the last StartPlayback; any thread.
+    std::int64_t ticksPlayed() const { return ticksPlayed_.load(std::memory_order_acquire); }
+
+    // Frees the buffers the audio thread has finished with. UI thread; every UI method
+    // calls it, and a UI timer should too.
+    void CollectGarbage();
+
+    // Renders `frames` frames of interleaved float stereo into `out`: drains the commands,
+    // runs each tick at its exact sample and mixes. Audio thread only.
+    void Render(float* out, int frames);
+
+    // State of the audio side, for tests that drive Render on their own thread.
+    const ChannelTable& channels() const { return table_; }
+    const Sequencer& sequencer() const { return sequencer_; }
+    const song::Song& song() const { return song_; }
+
+private:
+    enum class CommandType : std::uint8_t {
+        SetMelodyBank,
+        SetDrum,
+        StartPreview,
+        StopPreview,
+        StopAll,
+        ReleaseAll,
+        PlaySystem,
+        StartClock,
+        StopClock,
+    };
+    struct Command {
+        CommandType type = CommandType::StopAll;
+        std::int16_t track = 0;
+        std::int16_t key = 0;
+        std::int16_t twin = 0;
+        std::uint32_t value = 0;
+        Retirable* payload = nullptr;
+        const SampleBuffer* sound = nullptr;
+    };
+    static constexpr std::size_t QueueSize = 1024;
+    static constexpr int MixFrames = 512;
+
+    void Post(const Command& command);
+    void Apply(const Command& command);
+    void DrainCommands();
+    bool RunTick();
+    void PlayClick(const SampleBuffer* sound);
+    std::int64_t TickFrame(std::int64_t k) const;
+
+    const song::Song& song_;
+    const InstrumentSource& source_;
+    int outputRate_ = DefaultSampleRate;
+    WaveBank bank_;
+    std::array<std::unique_ptr<SampleBuffer>, 3> systemSounds_;  // METRO01, METRO02, CAT
+
+    // UI thread -> audio thread, and the buffers coming back.
+    SpscQueue<Command, QueueSize> commands_;
+    SpscQueue<Retirable*, QueueSize * 2> retired_;
+
+    // Audio thread only.
+    ChannelTable table_;
+    std::array<float, MixFrames * 2> mix_{};
+    bool clockActive_ = false;
+    std::int64_t clockFrames_ = 0;  // frames since the start of playback
+    std::int64_t nextTick_ = 0;     // index of the next tick
+    std::uint32_t clockWait_ = 1;
+    std::uint64_t clockMs_ = 0;      // whole milliseconds of audio rendered, for the throttle
+    std::uint64_t msRemainder_ = 0;  // frames x 1000 not yet a whole millisecond
+
+    // Guarded by the song's playGuard.
+    Sequencer sequencer_;
+    bool running_ = false;
+
+    std::atomic<bool> playing_{false};
+    std::atomic<bool> metronome_{false};
+    std::atomic<bool> smoothScroll_{false};
+    std::atomic<int> noteWidth_{16};
+    std::atomic<int> publishedPosition_{0};
+    std::atomic<std::uint64_t> publishedDisplay_{0};  // measure << 32 | step
+    std::atomic<std::uint64_t> publishedScroll_{0};   // serial << 32 | step
+    std::uint32_t takenScrollSerial_ = 0;             // UI thread
+    std::atomic<std::int64_t> ticksPlayed_{0};
+};
+
+}  // namespace tav::sound
