@@ -15,6 +15,7 @@ enum MessageStyle : int {
     MessageQuestion = 0x20,
     MessageWarning = 0x30,
     MessageInformation = 0x40,
+    MessageDefaultButton2 = 0x100,
 };
 
 // The button that closed a message box.
@@ -55,6 +56,11 @@ public:
     // Menu items by command number.
     virtual void CheckMenuItem(int command, bool checked) {}
     virtual void EnableMenuItem(int command, bool enabled) {}
+
+    // A menu item's label by command number (the recent-file items).
+    virtual void SetMenuItemText(int command, std::string_view text) {}
+    // The edit toolbar's indicators "Current", "Grid" and "Drag" from the three preferences.
+    virtual void ShowIndicators(int alwaysCurrent, int gridMode, int dragMode) {}
 };
 
 }  // namespace tav::song

@@ -68,6 +68,13 @@ public:
     void EnableMenuItem(int command, bool enabled) override {
         calls.push_back("enable " + std::to_string(command) + (enabled ? " on" : " off"));
     }
+    void SetMenuItemText(int command, std::string_view text) override {
+        calls.push_back("label " + std::to_string(command) + " " + std::string(text));
+    }
+    void ShowIndicators(int alwaysCurrent, int gridMode, int dragMode) override {
+        calls.push_back("indicators " + std::to_string(alwaysCurrent) + std::to_string(gridMode) +
+                        std::to_string(dragMode));
+    }
 };
 
 }  // namespace tav::test
