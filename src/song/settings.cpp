@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <system_error>
 
@@ -57,6 +58,13 @@ bool CanWrite(const std::string& path) {
 }  // namespace
 
 std::string DefaultMidiAuthor(int year) { return "(C) AUTHOR xxxxx, " + std::to_string(year); }
+
+int CurrentYear() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    if (::localtime_r(&now, &local) == nullptr) return 1970;
+    return local.tm_year + 1900;
+}
 
 Settings DefaultSettings(int year) {
     Settings settings;

@@ -75,6 +75,8 @@ struct Settings {
 
 // "(C) AUTHOR xxxxx, " and the year in decimal: the default copyright notice.
 std::string DefaultMidiAuthor(int year);
+// The year of the local date, for DefaultMidiAuthor. Any thread.
+int CurrentYear();
 // The settings as they stand with no settings file.
 Settings DefaultSettings(int year);
 
@@ -95,7 +97,7 @@ void StoreSettings(const Settings& settings, const Preferences& preferences,
 
 // Reads the file at `path`, stores every key as StoreSettings does (keeping keys of other
 // sections that are already there) and writes it back safely. False when it could not be
-// written.
+// written. UI thread.
 bool WriteSettings(const Settings& settings, const Preferences& preferences,
                    const RecentFiles& recent, const std::string& path);
 

@@ -71,6 +71,14 @@ TEST(Settings, WithoutAFileEverythingHasItsDefault) {
     EXPECT_EQ(s.audio.frames, 256);
 }
 
+TEST(Settings, AuthorDefaultCarriesTheLocalYear) {
+    const int year = CurrentYear();
+    EXPECT_GE(year, 2024);
+    EXPECT_LT(year, 10000);
+    EXPECT_EQ(ReadSettings(IniFile(), year).midiExport.author,
+              "(C) AUTHOR xxxxx, " + std::to_string(year));
+}
+
 TEST(Settings, NumbersAreClampedIntoTheirRanges) {
     struct Case {
         const char* text;
