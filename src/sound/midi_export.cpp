@@ -446,6 +446,23 @@ void ClampMidiExportSettings(MidiExportSettings& settings) {
         if (p > 127 && p != FollowWaveform) p = 127;
 }
 
+MidiExportSettings MidiExportSettingsFrom(const song::MidiExportDefaults& stored) {
+    MidiExportSettings settings;
+    settings.repeat = stored.repeat;
+    settings.title = stored.title;
+    settings.copyright = stored.author;
+    ClampMidiExportSettings(settings);
+    return settings;
+}
+
+song::MidiExportDefaults StoredMidiExportSettings(const MidiExportSettings& settings) {
+    song::MidiExportDefaults stored;
+    stored.repeat = std::clamp(settings.repeat, MidiRepeatMin, MidiRepeatMax);
+    stored.title = settings.title;
+    stored.author = settings.copyright;
+    return stored;
+}
+
 int DrumNoteFor(int drum, int key) {
     if (drum < 0 || drum >= song::DrumCount) drum = 0;
     const int note = DrumNoteMap[static_cast<std::size_t>(drum)];

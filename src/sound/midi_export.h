@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "song/drum_names.h"
+#include "song/settings.h"
 #include "song/song.h"
 
 namespace tav::song {
@@ -37,6 +38,11 @@ struct MidiExportSettings {
 void ResetMidiPrograms(MidiExportSettings& settings);
 // Limits repeat to 1..65535 and cuts title and copyright to MidiTextLimit bytes.
 void ClampMidiExportSettings(MidiExportSettings& settings);
+
+// The export settings from the values kept in the settings file; programs follow the waveforms.
+MidiExportSettings MidiExportSettingsFrom(const song::MidiExportDefaults& stored);
+// The values to keep in the settings file at exit.
+song::MidiExportDefaults StoredMidiExportSettings(const MidiExportSettings& settings);
 
 // General MIDI percussion key of each drum number; 99 stands for a tom chosen by the note's key.
 inline constexpr int TomByKey = 99;

@@ -367,6 +367,22 @@ TEST(MidiExportTables, SettingsClampAndReset) {
     for (auto p : s.program) EXPECT_EQ(p, FollowWaveform);
 }
 
+TEST(MidiExportTables, SettingsFileValuesRoundTrip) {
+    song::MidiExportDefaults stored;
+    stored.repeat = 7;
+    stored.author = "(C) AUTHOR xxxxx, 2024";
+    stored.title = std::string(254, 't');  // the settings file keeps more than the export
+    const MidiExportSettings s = MidiExportSettingsFrom(stored);
+    EXPECT_EQ(s.repeat, 7);
+    EXPECT_EQ(s.copyright, stored.author);
+    EXPECT_EQ(s.title, std::string(249, 't'));
+    for (auto p : s.program) EXPECT_EQ(p, FollowWaveform);
+    const song::MidiExportDefaults back = StoredMidiExportSettings(s);
+    EXPECT_EQ(back.repeat, 7);
+    EXPECT_EQ(back.author, stored.author);
+    EXPECT_EQ(back.title, s.title);
+}
+
 TEST_F(MidiExportTest, FailureIsReportedAndLeavesNothingBehind) {
     auto song = SmallSong();
     test::RecordingHost host;

@@ -1,0 +1,105 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// tavrelo-cli info: a song's settings, tracks and (optionally) events as one line of JSON.
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "app/cli_commands.h"
+#include "song/song.h"
+
+namespace tav::app {
+namespace {
+
+// The file's six-byte magic; the reader has already accepted the file.
+std::string ReadMagic(const std::string& path) {
+    char magic[6] = {};
+    std::ifstream in(path, std::ios::binary);
+    in.read(magic, sizeof magic);
+    return std::string(magic, static_cast<std::size_t>(in.gcount()));
+}
+
+void AppendField(std::string& out, const char* name, long value) {
+    out += '"';
+    out += name;
+    out += "\":";
+    out += std::to_string(value);
+}
+
+std::string SongJson(const song::Song& song, const std::string& magic, bool events) {
+    std::string out = "{\"magic\":\"" + magic + "\",";
+    AppendField(out, "wait", song.wait);
+    out += ',';
+    AppendField(out, "beatsPerMeasure", song.beatsPerMeasure);
+    out += ',';
+    AppendField(out, "stepsPerBeat", song.stepsPerBeat);
+    out += ',';
+    AppendField(out, "repeatStart", song.repeatStart);
+    out += ',';
+    AppendField(out, "repeatEnd", song.repeatEnd);
+    out += ",\"tracks\":[";
+    for (int t = 0; t < song::TrackCount; ++t) {
+        const song::Track& track = song.track(t);
+        if (t > 0) out += ',';
+        out += "{\"track\":\"";
+        out += song::TrackLetters[t];
+        out += "\",";
+        AppendField(out, "frequency", track.frequency);
+        out += ',';
+        AppendField(out, "waveNumber", track.waveNumber);
+        out += ',';
+        AppendField(out, "pipi", track.pipi);
+        out += ',';
+        AppendField(out, "eventCount", song::CountNotes(song, t));
+        if (events) {
+            out += ",\"events\":[";
+            for (int r = track.first; r != song::NoLink; r = track.pool[r].next) {
+                const song::Note& e = track.pool[r];
+                if (r != track.first) out += ',';
+                out += '{';
+                AppendField(out, "x", e.x);
+                out += ',';
+                AppendField(out, "key", e.key);
+                out += ',';
+                AppendField(out, "length", e.length);
+                out += ',';
+                AppendField(out, "volume", e.volume);
+                out += ',';
+                AppendField(out, "pan", e.pan);
+                out += '}';
+            }
+            out += ']';
+        }
+        out += '}';
+    }
+    out += "]}\n";
+    return out;
+}
+
+}  // namespace
+
+int CommandInfo(const std::vector<std::string>& args) {
+    std::string path;
+    bool events = false;
+    for (const std::string& a : args) {
+        if (a == "--events") {
+            events = true;
+        } else if (a.size() > 1 && a[0] == '-') {
+            return UsageError("info: unknown option \"" + a + "\"");
+        } else if (path.empty()) {
+            path = a;
+        } else {
+            return UsageError("info: more than one song given");
+        }
+    }
+    if (path.empty()) return UsageError("info: no song given");
+
+    auto song = std::make_unique<song::Song>();
+    if (!LoadSong(path, *song)) return ExitFailed;
+    const std::string json = SongJson(*song, ReadMagic(path), events);
+    if (std::fwrite(json.data(), 1, json.size(), stdout) != json.size() || std::fflush(stdout) != 0)
+        return ExitFailed;
+    return ExitOk;
+}
+
+}  // namespace tav::app
