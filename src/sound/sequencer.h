@@ -46,6 +46,8 @@ public:
     // Tracks whose bit is clear play as muted in addition to the song's mute flags
     // (rendering single tracks).
     std::uint16_t audibleTracks = 0xFFFF;
+    // False to ignore the song's mute flags (offline rendering).
+    bool useSongMutes = true;
 
 private:
     bool Muted(const song::Song& song, int track) const;

@@ -73,8 +73,9 @@ public:
     bool playing() const { return playing_.load(std::memory_order_acquire); }
     // Any thread.
     void SetPlaybackPreferences(const PlaybackPreferences& prefs);
-    // Tracks whose bit is clear play muted (on top of the song's flags). UI thread, stopped.
-    void SetAudibleTracks(std::uint16_t mask);
+    // Tracks whose bit is clear play muted; with useSongMutes false the song's mute flags are
+    // ignored. UI thread.
+    void SetAudibleTracks(std::uint16_t mask, bool useSongMutes = true);
 
     // Published by the ticks; any thread.
     PlayDisplay ReadPlayDisplay() const;
@@ -139,6 +140,8 @@ private:
 
     // Audio thread only.
     ChannelTable table_;
+    std::array<Retirable*, MelodyTracks> melodyBanks_{};  // what the channels play now
+    std::array<Retirable*, DrumSlots> drumBuffers_{};
     std::array<float, MixFrames * 2> mix_{};
     bool clockActive_ = false;
     std::int64_t clockFrames_ = 0;  // frames since the start of playback

@@ -1,0 +1,107 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The device output through PortAudio, with the fall-back to the null output.
+#include <portaudio.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+
+#include "sound/audio_output.h"
+#include "sound/quiet_stderr.h"
+#include "sound/sound_engine.h"
+
+namespace tav::sound {
+
+namespace {
+class DeviceOutput : public AudioOutput {
+public:
+    explicit DeviceOutput(SoundEngine& engine) : engine_(engine) {}
+    ~DeviceOutput() override {
+        if (stream_ != nullptr) {
+            Pa_StopStream(stream_);
+            Pa_CloseStream(stream_);
+        }
+        if (initialised_) Pa_Terminate();
+    }
+    bool isDevice() const override { return true; }
+    int sampleRate() const override { return rate_; }
+    int blockFrames() const override { return frames_; }
+    long long callbacks() const override { return callbacks_.load(std::memory_order_acquire); }
+    std::string name() const override { return name_; }
+
+    // Opens and starts the stream; false (with everything released) when that fails.
+    bool Open(const AudioConfig& config) {
+        QuietStderr quiet;
+        if (Pa_Initialize() != paNoError) return false;
+        initialised_ = true;
+        const PaDeviceIndex device = ChooseDevice(config.api);
+        if (device == paNoDevice) return false;
+        const PaDeviceInfo* info = Pa_GetDeviceInfo(device);
+        if (info == nullptr || info->maxOutputChannels < 2) return false;
+        frames_ = ClampBlockFrames(config.frames);
+        PaStreamParameters out{};
+        out.device = device;
+        out.channelCount = 2;
+        out.sampleFormat = paFloat32;
+        out.suggestedLatency = info->defaultLowOutputLatency;
+        const double wanted = config.sampleRate >= 8000 && config.sampleRate <= 384000 ? config.sampleRate : 48000;
+        double rate = wanted;
+        if (Pa_IsFormatSupported(nullptr, &out, rate) != paFormatIsSupported) rate = info->defaultSampleRate;
+        rate_ = static_cast<int>(rate);
+        if (rate_ < 8000 || rate_ > 384000) return false;
+        engine_.SetOutputRate(rate_);
+        if (Pa_OpenStream(&stream_, nullptr, &out, rate, static_cast<unsigned long>(frames_), paClipOff,
+                          &DeviceOutput::Callback, this) != paNoError) {
+            stream_ = nullptr;
+            return false;
+        }
+        if (Pa_StartStream(stream_) != paNoError) return false;
+        name_ = info->name != nullptr ? info->name : "device";
+        return true;
+    }
+
+private:
+    static PaDeviceIndex ChooseDevice(const std::string& api) {
+        PaHostApiTypeId type = paInDevelopment;
+        if (strcasecmp(api.c_str(), "ALSA") == 0) type = paALSA;
+        if (strcasecmp(api.c_str(), "JACK") == 0) type = paJACK;
+        if (type != paInDevelopment) {
+            const PaHostApiIndex index = Pa_HostApiTypeIdToHostApiIndex(type);
+            if (index >= 0) {
+                const PaHostApiInfo* info = Pa_GetHostApiInfo(index);
+                if (info != nullptr && info->defaultOutputDevice != paNoDevice) return info->defaultOutputDevice;
+            }
+        }
+        return Pa_GetDefaultOutputDevice();
+    }
+
+    // The audio thread.
+    static int Callback(const void*, void* output, unsigned long frames, const PaStreamCallbackTimeInfo*,
+                        PaStreamCallbackFlags, void* user) {
+        auto* self = static_cast<DeviceOutput*>(user);
+        self->engine_.Render(static_cast<float*>(output), static_cast<int>(frames));
+        self->callbacks_.fetch_add(1, std::memory_order_acq_rel);
+        return paContinue;
+    }
+
+    SoundEngine& engine_;
+    PaStream* stream_ = nullptr;
+    bool initialised_ = false;
+    int rate_ = 48000;
+    int frames_ = DefaultBlockFrames;
+    std::string name_;
+    std::atomic<long long> callbacks_{0};
+};
+}  // namespace
+
+std::unique_ptr<AudioOutput> OpenAudioOutput(SoundEngine& engine, const AudioConfig& config) {
+    const char* forced = std::getenv("TAVRELO_AUDIO");
+    if (forced == nullptr || std::strcmp(forced, "null") != 0) {
+        auto device = std::make_unique<DeviceOutput>(engine);
+        if (device->Open(config)) return device;
+    }
+    return OpenNullOutput(engine, config);
+}
+
+}  // namespace tav::sound

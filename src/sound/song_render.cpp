@@ -1,0 +1,154 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Offline rendering through a private engine, and streaming the result into a WAV file.
+#include "sound/song_render.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "song/drum_names.h"
+#include "sound/sound_engine.h"
+
+namespace tav::sound {
+
+namespace {
+constexpr int BlockFrames = 1024;
+// The WAV data size field is 32-bit.
+constexpr std::int64_t MaxWavFrames = (std::int64_t{0xFFFFFFFF} - 64) / 4;
+
+bool OptionsValid(const RenderOptions& o) {
+    return o.passes >= 1 && o.passes <= 65535 && o.sampleRate >= 8000 && o.sampleRate <= 384000 &&
+           o.tailMs >= 0 && o.tailMs <= 600000;
+}
+
+std::int64_t TickCount(const song::SongBlock& song, int passes) {
+    const std::int64_t first = std::max<std::int64_t>(song.repeatEnd, 1);
+    const std::int64_t loop = std::max<std::int64_t>(std::int64_t{song.repeatEnd} - song.repeatStart, 1);
+    return first + (passes - 1) * loop;
+}
+
+std::int64_t StepFrames(const song::SongBlock& song, const RenderOptions& o) {
+    const std::int64_t wait = std::max<std::int64_t>(song.wait, 1);
+    return TickCount(song, o.passes) * wait * o.sampleRate / 1000;
+}
+
+void PutLe16(std::uint8_t* p, std::uint32_t v) {
+    p[0] = static_cast<std::uint8_t>(v);
+    p[1] = static_cast<std::uint8_t>(v >> 8);
+}
+void PutLe32(std::uint8_t* p, std::uint32_t v) {
+    PutLe16(p, v);
+    PutLe16(p + 2, v >> 16);
+}
+
+std::array<std::uint8_t, 44> WavHeader(int rate, std::uint32_t dataBytes) {
+    std::array<std::uint8_t, 44> h{};
+    std::copy_n("RIFF", 4, h.begin());
+    PutLe32(&h[4], 36 + dataBytes);
+    std::copy_n("WAVEfmt ", 8, h.begin() + 8);
+    PutLe32(&h[16], 16);
+    PutLe16(&h[20], 1);
+    PutLe16(&h[22], 2);
+    PutLe32(&h[24], static_cast<std::uint32_t>(rate));
+    PutLe32(&h[28], static_cast<std::uint32_t>(rate) * 4);
+    PutLe16(&h[32], 4);
+    PutLe16(&h[34], 16);
+    std::copy_n("data", 4, h.begin() + 36);
+    PutLe32(&h[40], dataBytes);
+    return h;
+}
+
+bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t n = write(fd, data, size);
+        if (n < 0) return false;
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+}  // namespace
+
+std::int64_t RenderFrameCount(const song::SongBlock& song, const RenderOptions& options) {
+    if (!OptionsValid(options)) return 0;
+    return StepFrames(song, options) + std::int64_t{options.tailMs} * options.sampleRate / 1000;
+}
+
+bool RenderSong(const song::Song& song, const InstrumentSource& source, const RenderOptions& options,
+                const RenderSink& sink) {
+    if (!OptionsValid(options)) return false;
+    auto engine = std::make_unique<SoundEngine>(song, source);
+    engine->SetOutputRate(options.sampleRate);
+    engine->LoadWaveBank();
+    for (int t = 0; t < song::TrackCount; ++t) {
+        const song::Track& track = song.track(t);
+        if (!song::IsDrumTrack(t)) {
+            engine->SetMelodyWave(t, track.waveNumber, track.pipi);
+        } else {
+            const int drum = track.waveNumber < song::DrumCount ? track.waveNumber : 0;
+            engine->LoadDrum(song::DrumNameTable[static_cast<std::size_t>(drum)], t - song::MelodyTrackCount);
+        }
+    }
+    engine->SetAudibleTracks(options.audibleTracks, false);
+    engine->StartPlayback(0);
+
+    std::vector<float> block(static_cast<std::size_t>(BlockFrames) * 2);
+    const auto renderFrames = [&](std::int64_t frames) {
+        while (frames > 0) {
+            const int n = static_cast<int>(std::min<std::int64_t>(frames, BlockFrames));
+            engine->Render(block.data(), n);
+            engine->CollectGarbage();
+            if (!sink(std::span<const float>(block.data(), static_cast<std::size_t>(n) * 2))) return false;
+            frames -= n;
+        }
+        return true;
+    };
+    if (!renderFrames(StepFrames(song, options))) return false;
+    engine->StopPlayback(false);
+    engine->ReleaseAllVoices();
+    return renderFrames(std::int64_t{options.tailMs} * options.sampleRate / 1000);
+}
+
+bool RenderSongToWav(const song::Song& song, const InstrumentSource& source, const RenderOptions& options,
+                     const std::string& path) {
+    const std::int64_t frames = RenderFrameCount(song, options);
+    if (!OptionsValid(options) || frames > MaxWavFrames) return false;
+    std::string temp = path + ".XXXXXX";
+    const int fd = mkstemp(temp.data());
+    if (fd < 0) return false;
+    bool ok = true;
+    const auto header = WavHeader(options.sampleRate, static_cast<std::uint32_t>(frames * 4));
+    ok = WriteAll(fd, header.data(), header.size());
+    std::vector<std::uint8_t> bytes;
+    std::int64_t written = 0;
+    ok = ok && RenderSong(song, source, options, [&](std::span<const float> samples) {
+             bytes.resize(samples.size() * 2);
+             for (std::size_t i = 0; i < samples.size(); ++i) {
+                 const float v = std::clamp(samples[i], -1.0f, 1.0f);
+                 const auto s = static_cast<std::int16_t>(std::lrint(v * 32767.0f));
+                 PutLe16(&bytes[2 * i], static_cast<std::uint16_t>(s));
+             }
+             written += static_cast<std::int64_t>(samples.size() / 2);
+             return WriteAll(fd, bytes.data(), bytes.size());
+         });
+    ok = ok && written == frames;
+    ok = ok && fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    if (ok) {
+        // mkstemp makes the file private; a rendered WAV gets the usual permissions.
+        const mode_t mask = umask(0);
+        umask(mask);
+        chmod(temp.c_str(), 0666 & ~mask);
+        ok = std::rename(temp.c_str(), path.c_str()) == 0;
+    }
+    if (!ok) unlink(temp.c_str());
+    return ok;
+}
+
+}  // namespace tav::sound

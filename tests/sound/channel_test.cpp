@@ -1,0 +1,116 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Channel play semantics, linear interpolation, gains and the mix.
+#include "sound/channel.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "sound/channel_table.h"
+
+namespace tav::sound {
+namespace {
+
+struct ChannelFixture : ::testing::Test {
+    SampleBuffer buffer;
+    Channel channel;
+    std::vector<float> mix;
+
+    // A ramp 0, 16, 32, ... of `count` samples at 1000 Hz, played at an output of 1000 Hz.
+    void SetUp() override {
+        std::vector<std::uint8_t> ramp;
+        for (int i = 0; i < 8; ++i) ramp.push_back(static_cast<std::uint8_t>(128 + 16 * i));
+        buffer.Assign(ramp.data(), ramp.size(), 1000);
+        channel.Attach(&buffer);
+    }
+    // Left output of `frames` frames at 1000 Hz, in units of the sample (gain 128).
+    std::vector<float> Run(int frames) {
+        mix.assign(static_cast<std::size_t>(frames) * 2, 0.0f);
+        channel.MixInto(mix.data(), frames, 1000, 128.0f);
+        std::vector<float> left;
+        for (int i = 0; i < frames; ++i) left.push_back(mix[static_cast<std::size_t>(2 * i)]);
+        return left;
+    }
+};
+
+TEST_F(ChannelFixture, NewChannelIsStoppedAtNativeRateFullVolume) {
+    EXPECT_TRUE(channel.exists());
+    EXPECT_FALSE(channel.playing());
+    EXPECT_EQ(channel.frequency(), 1000u);
+    EXPECT_EQ(channel.volume(), 0);
+    EXPECT_EQ(channel.pan(), 0);
+    EXPECT_EQ(Run(4), std::vector<float>(4, 0.0f));
+}
+
+TEST_F(ChannelFixture, PlayOnceOnALoopFinishesThePassAndStopsAtStart) {
+    channel.PlayLooped();
+    Run(11);  // one pass of 8 and three samples of the next
+    EXPECT_EQ(channel.position(), 3u);
+    channel.PlayOnce();
+    const auto out = Run(8);
+    EXPECT_FLOAT_EQ(out[0], 48.0f);
+    EXPECT_FLOAT_EQ(out[4], 112.0f);  // the last sample of the pass
+    EXPECT_FLOAT_EQ(out[5], 0.0f);
+    EXPECT_FALSE(channel.playing());
+    EXPECT_EQ(channel.position(), 0u);
+}
+
+TEST_F(ChannelFixture, PlayLoopedOnAPlayingChannelOnlyChangesLooping) {
+    channel.PlayOnce();
+    Run(5);
+    channel.PlayLooped();
+    EXPECT_EQ(channel.position(), 5u);
+    const auto out = Run(5);
+    EXPECT_FLOAT_EQ(out[2], 112.0f);
+    EXPECT_FLOAT_EQ(out[3], 0.0f);  // wrapped to sample 0 and kept going
+    EXPECT_FLOAT_EQ(out[4], 16.0f);
+    EXPECT_TRUE(channel.playing());
+}
+
+TEST_F(ChannelFixture, StopKeepsThePositionAndStartNeverRewinds) {
+    channel.PlayLooped();
+    Run(3);
+    channel.Stop();
+    Run(4);
+    EXPECT_EQ(channel.position(), 3u);
+    channel.PlayLooped();
+    EXPECT_FLOAT_EQ(Run(1)[0], 48.0f);
+    channel.Rewind();
+    EXPECT_FLOAT_EQ(Run(1)[0], 0.0f);
+}
+
+TEST_F(ChannelFixture, ResamplesWithLinearInterpolation) {
+    channel.SetFrequency(250);  // a quarter step per output frame
+    channel.PlayLooped();
+    const auto out = Run(34);
+    EXPECT_FLOAT_EQ(out[1], 4.0f);
+    EXPECT_FLOAT_EQ(out[6], 24.0f);
+    // Across the loop point the last sample leads back to the first.
+    EXPECT_FLOAT_EQ(out[30], 112.0f * 0.5f);
+    EXPECT_FLOAT_EQ(out[32], 0.0f);
+}
+
+TEST_F(ChannelFixture, VolumeAndPanScaleTheSides) {
+    channel.SetVolume(-600);
+    channel.SetPan(2000);
+    channel.PlayLooped();
+    std::vector<float> m(4, 0.0f);
+    channel.MixInto(m.data(), 2, 1000, 128.0f);
+    const StereoGain g = GainOf(-600, 2000);
+    EXPECT_FLOAT_EQ(m[2], 16.0f * g.left);
+    EXPECT_FLOAT_EQ(m[3], 16.0f * g.right);
+    EXPECT_LT(g.left, g.right);
+}
+
+TEST(ChannelWithoutData, DoesNothing) {
+    Channel c;
+    c.PlayLooped();
+    EXPECT_FALSE(c.exists());
+    EXPECT_FALSE(c.playing());
+    std::vector<float> m(2, 0.0f);
+    c.MixInto(m.data(), 1, 48000, 1.0f);
+    EXPECT_EQ(m[0], 0.0f);
+}
+
+}  // namespace
+}  // namespace tav::sound
