@@ -2,24 +2,29 @@
 // The application event filter that turns accelerator keys into commands.
 #pragma once
 #include <QObject>
+#include <QPointer>
+#include <functional>
+
+class QWidget;
 
 namespace tav::ui {
 
-class MainWindow;
-
-// Acts while the focus is in the main window or one of its tool windows, never in a modal
-// dialog. Install on the QApplication. UI thread.
+// Acts while the focus is in the main window or one of the tool windows it owns, never in a
+// modal dialog or an open menu. Install on the QApplication. UI thread.
 class AcceleratorFilter : public QObject {
     Q_OBJECT
 public:
-    explicit AcceleratorFilter(MainWindow& window, QObject* parent = nullptr)
-        : QObject(parent), window_(window) {}
+    // sink receives the command number of every accelerator key pressed.
+    AcceleratorFilter(QWidget& mainWindow, std::function<void(int)> sink, QObject* parent = nullptr);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    MainWindow& window_;
+    bool IsTarget(const QWidget* widget) const;
+
+    QPointer<QWidget> mainWindow_;
+    std::function<void(int)> sink_;
 };
 
 }  // namespace tav::ui

@@ -57,8 +57,11 @@ public:
     // Reloads every picture from the current theme and redraws.
     void ApplyTheme();
 
-    // Runs a command number (menu or accelerator).
+    // Runs a command number (menu or accelerator), refusing most while the song plays.
     CommandResult Dispatch(int command);
+    CommandResult Dispatch(int command, bool playing);
+    // Makes track t (0..15) the current track.
+    void SelectTrack(int t);
     // Zoom in or out by one step, with the hint label and the grey states.
     void Zoom(bool in);
     // The hint line for a highlighted menu item.
@@ -82,6 +85,7 @@ private:
     void OnHorizontalAction(int action);
     void OnVerticalAction(int action);
     void ApplyZoomState();
+    void TogglePreference(int command);
 
     Workspace& workspace_;
     UiHost host_;

@@ -62,7 +62,6 @@ private:
     QImage backBuffer_;
     QImage gridStrip_;
     QImage laneStrip_;
-    int stripMeasure_ = 0;  // beats x steps the strips were built for
     bool busy_ = false;
 };
 

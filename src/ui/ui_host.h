@@ -33,6 +33,7 @@ public:
     void SetControlText(song::ToolWindow window, int control, std::string_view text) override;
     void CheckMenuItem(int command, bool checked) override;
     void EnableMenuItem(int command, bool enabled) override;
+    void SetWindowTitle(std::string_view title) override;
 
     // The last text written to a tool-window control (kept until the tool windows exist).
     QString ControlText(song::ToolWindow window, int control) const;

@@ -16,12 +16,12 @@ QSize ViewPictureSize(int slot);
 // The slots of ViewBitmaps. Every slot always holds an RGB32 picture of at least its fixed
 // size, so the renderer never reads outside a picture.
 struct ViewBitmaps {
-    std::array<QImage, ViewPictureCount> slots;
+    std::array<QImage, ViewPictureCount> images;
 
     // Stores a picture in a slot: converted to RGB32; a null or too small picture is put on
     // a black canvas of the slot's size.
     void Store(int slot, const QImage& picture);
-    const QImage& operator[](int slot) const { return slots[static_cast<std::size_t>(slot)]; }
+    const QImage& operator[](int slot) const { return images[static_cast<std::size_t>(slot)]; }
 };
 
 }  // namespace tav::ui

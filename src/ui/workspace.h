@@ -6,51 +6,54 @@
 #include <memory>
 #include <string>
 
+#include "edit/selection.h"
+#include "song/document.h"
+#include "song/preferences.h"
+#include "song/settings.h"
 #include "song/song.h"
+#include "song/undo_history.h"
 #include "ui/piano_roll_renderer.h"
 #include "ui/track_recency.h"
 #include "ui/view_state.h"
 
+namespace tav::sound {
+class SoundEngine;
+}
+
 namespace tav::ui {
 
-// The file the song belongs to and whether it has unsaved changes.
-struct DocumentState {
-    std::string songPath = "Untitled";
-    bool songModified = false;
-    bool songUntitled = true;
-};
-
 // One editor's state. A test may make as many as it likes.
-// Slots still to be filled as their parts land: the undo history, the sequencer and sound
-// engine, the preferences and settings file, the range selection, the recent files.
+// Slots still to be filled as their parts land: the sound engine with its output, the recent
+// files list.
 struct Workspace {
     Workspace();
+    ~Workspace();
 
     std::unique_ptr<song::Song> song;
+    std::unique_ptr<song::UndoHistory> history;
+    song::Document document;
+    song::Preferences preferences;
+    // The settings as read at start-up (window places, zoom, theme, export defaults).
+    song::Settings settings;
+    edit::Selection selection;
+    edit::StatusLine status;
     ViewState view;
     TrackRecency recency;
     // 1 while a key of the playing keyboard holds that key number, by key number.
     std::array<std::uint8_t, 256> heldKeys{};
-    // View preferences the picture reads (Show All Tracks, Slide Overlapping Notes, Extend
-    // Note Heads, Always Select Current Track).
-    RenderFlags viewFlags;
-    // The range selection as drawn.
-    SelectionMarks selection;
     bool panLabelLit = false;
     bool volumeLabelLit = false;
-    DocumentState document;
-    // Set while the song plays; the sequencer owns it once it exists.
-    bool playing = false;
     // Folder of the executable ending in '/', and the chosen theme folder (empty: built-in).
     std::string programFolder;
     std::string currentThemePath;
     bool toolbarVisible = true;
+    // The sound engine, once the program has one; none in tests and without a device.
+    sound::SoundEngine* engine = nullptr;
 
+    // True while the song plays.
+    bool Playing() const;
     // The inputs of one redraw.
     RenderInputs MakeRenderInputs() const;
 };
-
-// "*" when modified, the file name part of the path, then " - Tavrelo 3".
-std::string WindowTitle(const DocumentState& document);
 
 }  // namespace tav::ui

@@ -1,0 +1,299 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The main window: layout, menu bar from its table, scrolling, picture updates, title.
+#include "ui/main_window.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScrollBar>
+#include <vector>
+
+#include "song/document.h"
+#include "song/song_file.h"
+#include "song/text_table.h"
+#include "ui/menu_hint.h"
+#include "ui/menu_table.h"
+#include "ui/piano_roll_view.h"
+#include "ui/themes.h"
+
+namespace tav::ui {
+
+MainWindow::MainWindow(Workspace& workspace, QWidget* parent)
+    : QMainWindow(parent), workspace_(workspace), host_(*this) {
+    setWindowTitle(QStringLiteral("Tavrelo 3"));
+    setMinimumSize(MinimumWindowWidth, MinimumWindowHeight);
+
+    auto* central = new QWidget(this);
+    auto* grid = new QGridLayout(central);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(0);
+    view_ = new PianoRollView(central);
+    hBar_ = new QScrollBar(Qt::Horizontal, central);
+    vBar_ = new QScrollBar(Qt::Vertical, central);
+    grid->addWidget(view_, 0, 0);
+    grid->addWidget(vBar_, 0, 1);
+    grid->addWidget(hBar_, 1, 0);
+    setCentralWidget(central);
+    view_->SetBackBuffer(&renderer_.BackBuffer());
+    view_->onResize = [this](int w, int h) { OnResize(w, h); };
+    view_->onWheel = [this](int delta, bool modified) { ScrollByWheel(delta, modified); };
+    connect(hBar_, &QScrollBar::actionTriggered, this, &MainWindow::OnHorizontalAction);
+    connect(vBar_, &QScrollBar::actionTriggered, this, &MainWindow::OnVerticalAction);
+
+    BuildMenu();
+    BuildCommands();
+
+    const QString theme = QString::fromStdString(workspace_.currentThemePath);
+    for (int slot = 0; slot < ViewPictureCount; ++slot)
+        LoadViewBitmap(pictures_, ViewPictureName(slot), slot, theme);
+
+    // Scroll bars: the whole song horizontally, the key rows vertically.
+    ViewState& v = workspace_.view;
+    hBar_->setRange(0, v.maxScrollX);
+    hBar_->setPageStep(4);
+    vBar_->setRange(0, v.verticalRangeMax);
+    vBar_->setPageStep(4);
+    SyncThumbs();
+
+    // Every preference shows its check mark from the start.
+    for (const song::PreferenceInfo& info : song::PreferenceTable())
+        if (QAction* a = MenuAction(info.command)) a->setChecked(workspace_.preferences.Get(info.preference) != 0);
+    ApplyZoomState();
+    UpdateTitle();
+}
+
+MainWindow::~MainWindow() = default;
+
+QAction* MainWindow::MenuAction(int command) const {
+    const auto it = actions_.find(command);
+    return it == actions_.end() ? nullptr : it->second;
+}
+
+void MainWindow::BuildMenu() {
+    std::vector<QMenu*> stack;
+    for (const MenuEntry& e : MainMenuTable()) {
+        const QString text = QString::fromUtf8(e.text);
+        switch (e.kind) {
+        case MenuEntryKind::Popup: {
+            QMenu* menu = stack.empty() ? menuBar()->addMenu(text) : stack.back()->addMenu(text);
+            connect(menu, &QMenu::hovered, this, [this](QAction* a) { ShowMenuHint(a->data().toInt()); });
+            stack.push_back(menu);
+            break;
+        }
+        case MenuEntryKind::PopupEnd:
+            if (!stack.empty()) stack.pop_back();
+            break;
+        case MenuEntryKind::Separator:
+            if (!stack.empty()) stack.back()->addSeparator();
+            break;
+        case MenuEntryKind::Item:
+        case MenuEntryKind::Heading: {
+            QAction* a = stack.empty() ? menuBar()->addAction(text) : stack.back()->addAction(text);
+            a->setData(e.command);
+            a->setEnabled(!e.grey);
+            a->setCheckable(e.checkable);
+            if (e.kind == MenuEntryKind::Item) {
+                const int command = e.command;
+                connect(a, &QAction::triggered, this, [this, command] { Dispatch(command); });
+            }
+            actions_.try_emplace(e.command, a);
+            break;
+        }
+        }
+    }
+}
+
+void MainWindow::SyncThumbs() {
+    const ViewState& v = workspace_.view;
+    hBar_->setMaximum(v.maxScrollX);
+    hBar_->setValue(v.scrollX);
+    vBar_->setMaximum(v.verticalRangeMax);
+    vBar_->setValue(v.scrollY);
+}
+
+void MainWindow::OnResize(int w, int h) {
+    workspace_.view.clientWidth = w;
+    workspace_.view.clientHeight = h;
+    renderer_.EnsureBackBuffer(w, h);
+    if (!RebuildStrips()) return;
+    RedrawView();
+    UpdateVerticalExtent(h);
+    InvalidateView();
+}
+
+// Scroll bar actions become the scroll codes; the bar then shows the position we chose.
+void MainWindow::OnHorizontalAction(int action) {
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepSub: ScrollHorizontal(ScrollLineBack); break;
+    case QAbstractSlider::SliderSingleStepAdd: ScrollHorizontal(ScrollLineForward); break;
+    case QAbstractSlider::SliderPageStepSub: ScrollHorizontal(ScrollPageBack); break;
+    case QAbstractSlider::SliderPageStepAdd: ScrollHorizontal(ScrollPageForward); break;
+    case QAbstractSlider::SliderMove: ScrollHorizontal(ScrollThumbTrack, hBar_->sliderPosition()); break;
+    default: return;
+    }
+    hBar_->setSliderPosition(workspace_.view.scrollX);
+}
+
+void MainWindow::OnVerticalAction(int action) {
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepSub: ScrollVertical(ScrollLineBack); break;
+    case QAbstractSlider::SliderSingleStepAdd: ScrollVertical(ScrollLineForward); break;
+    case QAbstractSlider::SliderPageStepSub: ScrollVertical(ScrollPageBack); break;
+    case QAbstractSlider::SliderPageStepAdd: ScrollVertical(ScrollPageForward); break;
+    case QAbstractSlider::SliderMove: ScrollVertical(ScrollThumbTrack, vBar_->sliderPosition()); break;
+    default: return;
+    }
+    vBar_->setSliderPosition(workspace_.view.scrollY);
+}
+
+void MainWindow::ScrollHorizontal(int code, int thumb) {
+    const song::Song& s = *workspace_.song;
+    ui::ScrollHorizontal(workspace_.view, code, thumb, s.beatsPerMeasure * s.stepsPerBeat);
+    ShowPositionInPlayer();
+    // While stopped the play position follows the view.
+    if (!workspace_.Playing()) host_.SeekPlayback(workspace_.view.scrollX);
+    SyncThumbs();
+    RedrawView();
+    InvalidateView();
+}
+
+void MainWindow::ScrollVertical(int code, int thumb) {
+    ui::ScrollVertical(workspace_.view, code, thumb);
+    ShowPositionInPlayer();
+    SyncThumbs();
+    RedrawView();
+    InvalidateView();
+}
+
+void MainWindow::ScrollByArrowKey(int direction) {
+    ui::ScrollByArrowKey(workspace_.view, direction);
+    ShowPositionInPlayer();
+    SyncThumbs();
+    RedrawView();
+    InvalidateView();
+}
+
+void MainWindow::ScrollByWheel(int delta, bool modified) {
+    ui::ScrollByWheel(workspace_.view, delta, modified);
+    ShowPositionInPlayer();
+    SyncThumbs();
+    RedrawView();
+    InvalidateView();
+}
+
+void MainWindow::SetScrollX(int p) {
+    ui::SetScrollX(workspace_.view, p);
+    SyncThumbs();
+    RedrawView();
+    InvalidateView();
+}
+
+void MainWindow::SetHorizontalExtent(int m) {
+    ui::SetHorizontalExtent(workspace_.view, m);
+    SyncThumbs();
+}
+
+void MainWindow::UpdateVerticalExtent(int h) {
+    ui::UpdateVerticalExtent(workspace_.view, h);
+    SyncThumbs();
+}
+
+void MainWindow::ShowPositionInPlayer() {
+    const song::Song& s = *workspace_.song;
+    const int steps = std::max(s.beatsPerMeasure * s.stepsPerBeat, 1);
+    const int x = workspace_.view.scrollX;
+    host_.SetControlText(song::ToolWindow::Player, 1006, std::to_string(x / steps));
+    host_.SetControlText(song::ToolWindow::Player, 1005, std::to_string(x % steps));
+}
+
+void MainWindow::RedrawView() { renderer_.RedrawView(pictures_, workspace_.MakeRenderInputs()); }
+
+bool MainWindow::RebuildStrips() {
+    const song::Song& s = *workspace_.song;
+    return renderer_.RebuildStrips(pictures_, s.beatsPerMeasure, s.stepsPerBeat,
+                                   workspace_.view.noteWidth, workspace_.view.clientWidth);
+}
+
+void MainWindow::RedrawSelectionRow() {
+    renderer_.RedrawSelectionRow(pictures_, workspace_.MakeRenderInputs());
+}
+
+void MainWindow::InvalidateView() {
+    view_->SetBackBuffer(&renderer_.BackBuffer());
+    view_->update();
+}
+
+void MainWindow::ApplyTheme() {
+    const QString theme = QString::fromStdString(workspace_.currentThemePath);
+    for (int slot = 0; slot < ViewPictureCount; ++slot)
+        LoadViewBitmap(pictures_, ViewPictureName(slot), slot, theme);
+    RebuildStrips();
+    RedrawView();
+    InvalidateView();
+}
+
+void MainWindow::Zoom(bool in) {
+    ViewState& v = workspace_.view;
+    v.noteWidth = in ? ZoomedIn(v.noteWidth) : ZoomedOut(v.noteWidth);
+    RebuildStrips();
+    RedrawView();
+    InvalidateView();
+    if (const char* label = ZoomLabel(v.noteWidth))
+        host_.SetControlText(song::ToolWindow::EditBar, HintControl, label);
+    ApplyZoomState();
+}
+
+void MainWindow::ApplyZoomState() {
+    const int width = workspace_.view.noteWidth;
+    host_.EnableMenuItem(CommandZoomOut, width != MinNoteWidth);
+    host_.EnableMenuItem(CommandZoomIn, width != MaxNoteWidth);
+}
+
+void MainWindow::ShowMenuHint(int command) {
+    const MenuHint hint = MenuHintFor(command);
+    std::string text;
+    switch (hint.kind) {
+    case HintKind::Text: text = std::string(song::StringText(hint.number)); break;
+    case HintKind::SongPath: text = workspace_.document.songPath; break;
+    case HintKind::RecentFile: break;  // the recent list fills this once it is in the window
+    case HintKind::Empty: break;
+    }
+    host_.SetControlText(song::ToolWindow::EditBar, HintControl, text);
+}
+
+void MainWindow::UpdateTitle() { song::UpdateTitle(workspace_.document, host_); }
+
+bool MainWindow::OpenCommandLineSong(const QString& path) {
+    const std::string file = path.toStdString();
+    if (!song::ProbeSongFile(file)) return false;
+    if (!song::ReadSongFile(*workspace_.song, file, host_)) {
+        // The reader refused before changing anything: the song and its name stay.
+        return false;
+    }
+    song::ClearUndoHistory(*workspace_.history, host_);
+    workspace_.document.songPath = file;
+    workspace_.document.songUntitled = false;
+    song::SetModified(workspace_.document, false, host_);
+    host_.SetControlText(song::ToolWindow::Track, 1004, std::to_string(workspace_.song->wait));
+    host_.SetControlText(song::ToolWindow::Track, 1005, "1");
+    edit::CancelSelection(workspace_.selection, workspace_.status, host_);
+    edit::Deselect(workspace_.selection, workspace_.status, host_);
+    RebuildStrips();
+    RedrawView();
+    InvalidateView();
+    return true;
+}
+
+QString MainWindow::StringText(int number) const {
+    const std::string_view t = song::StringText(number);
+    return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    // The unsaved-changes prompt and the settings file join here with the document commands.
+    event->accept();
+}
+
+}  // namespace tav::ui

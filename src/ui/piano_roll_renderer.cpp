@@ -1,0 +1,285 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The piano roll's picture: grid and lane strips, notes in layer order, marks, labels, digits.
+#include "ui/piano_roll_renderer.h"
+
+#include <algorithm>
+
+#include "ui/picture_copy.h"
+
+namespace tav::ui {
+namespace {
+
+using song::NoLink;
+using song::NoValue;
+
+// Picture pieces (x, y in the NOTE picture unless said otherwise).
+constexpr int TailHeight = 4;
+constexpr int HeadHeight = 6;
+constexpr int SelectionHeight = 11;
+
+bool IsBlackKey(int key) {
+    switch (key % 12) {
+    case 1: case 3: case 6: case 8: case 10: return true;
+    default: return false;
+    }
+}
+
+// The slide offset of a melody track drawn beside the current one, in px downwards.
+int SlideOffset(int track) {
+    static constexpr int offsets[8] = {2, 2, 1, 1, -1, -1, -2, -2};
+    return track >= 0 && track < 8 ? offsets[track] : 0;
+}
+
+enum class TrackLayer { Dimmed, Other, Current };
+
+// One redraw's fixed values and the destination.
+struct Frame {
+    QImage& buffer;
+    QRect clip;
+    const ViewBitmaps& pictures;
+    const RenderInputs& in;
+    int w, h, W, s, sx, sy;
+};
+
+void DrawTrack(const Frame& f, int t, TrackLayer layer) {
+    const song::Track& track = f.in.song->track(t);
+    if (track.first == NoLink) return;
+    const QImage& note = f.pictures[PictureNote];
+    const auto& pool = track.pool;
+    auto at = [&](int r) -> const song::Note& { return pool[static_cast<std::size_t>(r)]; };
+
+    // Start one keyed event before the first event in view, so a note reaching in is drawn.
+    int e = song::FirstEventAtOrAfter(track, f.sx);
+    if (e == NoLink) {
+        e = track.first;
+        for (int guard = 0; at(e).next != NoLink && guard < song::NoteCapacity; ++guard)
+            e = at(e).next;
+    }
+    if (at(e).prev != NoLink) e = at(e).prev;
+    for (int guard = 0; at(e).key == NoValue && at(e).prev != NoLink && guard < song::NoteCapacity;
+         ++guard)
+        e = at(e).prev;
+
+    const bool melody = t < song::MelodyTrackCount;
+    const int d = (layer != TrackLayer::Current && melody && f.in.flags.slideOverlap) ? SlideOffset(t) : 0;
+    const int laneTop = f.h - 162;
+    for (int guard = 0; e != NoLink && guard < song::NoteCapacity; ++guard, e = at(e).next) {
+        const song::Note& n = at(e);
+        const int x = (n.x - f.sx) * f.W + KeyColumnWidth;
+        if (x > f.w) break;
+        if (n.key != NoValue) {
+            const int y = (95 - n.key - f.sy) * RowHeight;
+            if (y >= 0 && y < laneTop) {
+                int headX, headY, tailX, tailY;
+                if (layer == TrackLayer::Dimmed) {
+                    const bool black = IsBlackKey(n.key);
+                    headX = 32; headY = black ? 104 : 88;
+                    tailX = 32; tailY = black ? 100 : 96;
+                } else if (layer == TrackLayer::Other) {
+                    headX = 16 * (t % 2); headY = 48 + 8 * (t / 2);
+                    tailX = 32; tailY = 32 + 4 * (t % 8);
+                } else {
+                    headX = 16 * (t % 2); headY = 112 + 8 * (t / 2);
+                    tailX = 32; tailY = 4 * (t % 8);
+                }
+                for (int r = 1; r < n.length; ++r) {
+                    const int tx = x + r * f.W;
+                    if (tx > f.w) break;
+                    CopyStretched(f.buffer, f.clip, tx, y + 3 + d, note, tailX, tailY, TailHeight, f.W);
+                }
+                const int headWidth = f.in.flags.noteEnlarge ? std::min(n.length * f.W, 16) : f.W;
+                CopyStretched(f.buffer, f.clip, x, y + 2 + d, note, headX, headY, HeadHeight,
+                              f.W >= 16 ? 16 : headWidth);
+            }
+        }
+        if (layer == TrackLayer::Current) {
+            if (n.pan != NoValue)
+                CopyEventMark(f.buffer, f.clip, x, PanMarkTop(f.h, n.pan), note, 16, 16, f.W);
+            if (n.volume != NoValue)
+                CopyEventMark(f.buffer, f.clip, x, VolumeMarkTop(f.h, n.volume), note, 16, 16, f.W);
+        }
+    }
+}
+
+void DrawGroup(const Frame& f, bool drumGroup, bool dimmed) {
+    const int current = f.in.song->currentTrack;
+    const auto& list = f.in.recency->Group(drumGroup);
+    for (int j = 7; j >= 0; --j) {
+        const int t = list[static_cast<std::size_t>(j)];
+        if (t == current || t < 0 || t >= song::TrackCount) continue;
+        DrawTrack(f, t, dimmed ? TrackLayer::Dimmed : TrackLayer::Other);
+    }
+    if (!dimmed) DrawTrack(f, current, TrackLayer::Current);
+}
+
+void DrawSelectionBar(const Frame& f) {
+    const SelectionMarks& sel = f.in.selection;
+    if (sel.track < 0) return;
+    const QImage& note = f.pictures[PictureNote];
+    const int xs = (sel.from - f.sx) * f.W + KeyColumnWidth;
+    const int xe = (sel.to - f.sx) * f.W + KeyColumnWidth;
+    const int y = f.h - 13;
+    const int setY = (sel.allTracks || sel.track == f.in.song->currentTrack) ? 176 : 192;
+    for (int x = KeyColumnWidth; x <= f.w + f.W; x += f.W) {
+        int px = -1, py = setY;
+        if (x == xs) {
+            if (x == xe) { px = 32; py = 144; } else { px = 0; }
+        } else if (x > xs && x < xe) {
+            const int step = (x - KeyColumnWidth) / f.W + f.sx;
+            if (sel.allTracks && step % 4 == 0) { px = 32; py = 160; } else { px = 16; }
+        } else if (x == xe) {
+            px = 32;
+        }
+        if (px >= 0) CopyStretched(f.buffer, f.clip, x, y, note, px, py, SelectionHeight, f.W);
+    }
+}
+
+void DrawDigit(const Frame& f, int x, int y, int digit, int row) {
+    if (x < KeyColumnWidth) return;
+    CopyRect(f.buffer, f.clip, x, y, f.pictures[PictureNumber], 8 * digit, 12 * row, 8, 12);
+}
+
+void DrawMeasureNumbers(const Frame& f, int y) {
+    const int count = (f.w / f.W) / f.s + (f.sx % f.s != 0 ? 1 : 0);
+    for (int i = 0; i <= count; ++i) {
+        const int m = f.sx / f.s + i;
+        const int x = i * f.s * f.W - (f.sx % f.s) * f.W + KeyColumnWidth;
+        int off = 0;
+        if (m >= 1000) {
+            DrawDigit(f, x + 1, y, (m / 1000) % 10, 0);
+            off = 8;
+        }
+        DrawDigit(f, x + 1 + off, y, (m / 100) % 10, 0);
+        DrawDigit(f, x + 9 + off, y, (m / 10) % 10, 0);
+        DrawDigit(f, x + 17 + off, y, m % 10, 0);
+    }
+}
+
+}  // namespace
+
+void PianoRollRenderer::EnsureBackBuffer(int w, int h) {
+    if (backBuffer_.width() >= w && backBuffer_.height() >= h) return;
+    QImage grown(std::max(w, backBuffer_.width()), std::max(h, backBuffer_.height()),
+                 QImage::Format_RGB32);
+    if (grown.isNull()) return;
+    grown.fill(Qt::black);
+    backBuffer_ = grown;
+}
+
+bool PianoRollRenderer::RebuildStrips(const ViewBitmaps& pictures, int beatsPerMeasure,
+                                      int stepsPerBeat, int noteWidth, int clientWidth) {
+    const int s = beatsPerMeasure * stepsPerBeat;
+    if (s <= 0 || stepsPerBeat <= 0 || noteWidth <= 0) return false;
+    const int W = noteWidth;
+    const int w = std::max(clientWidth, 0);
+    const int width = (s + 1) * W + w;
+    gridStrip_ = QImage(width, OctaveHeight, QImage::Format_RGB32);
+    if (gridStrip_.isNull()) {
+        laneStrip_ = QImage();
+        return false;
+    }
+    laneStrip_ = QImage(width, 160, QImage::Format_RGB32);
+    const QRect all(0, 0, width, 160);
+    auto tileX = [&](int i) {
+        if (i % s == 0) return 64;
+        if (i % stepsPerBeat == 0) return 80;
+        return W >= 8 ? 96 : 97;
+    };
+    for (int i = 0; i <= w / W + s; ++i) {
+        CopyRect(gridStrip_, all, i * W, 0, pictures[PictureMusic], tileX(i), 0, W, OctaveHeight);
+        if (!laneStrip_.isNull())
+            CopyRect(laneStrip_, all, i * W, 0, pictures[PicturePan], tileX(i), 0, W, 160);
+    }
+    return true;
+}
+
+void PianoRollRenderer::RedrawView(const ViewBitmaps& pictures, const RenderInputs& in) {
+    if (busy_ || !in.song || !in.view || !in.recency) return;
+    busy_ = true;
+    const ViewState& v = *in.view;
+    const int w = v.clientWidth, h = v.clientHeight;
+    EnsureBackBuffer(w, h);
+    const int s = std::max(in.song->beatsPerMeasure * in.song->stepsPerBeat, 1);
+    Frame f{backBuffer_, QRect(0, 0, w, h), pictures, in, w, h, std::max(v.noteWidth, 1), s,
+            v.scrollX, v.scrollY};
+    if (w <= 0 || h <= 0 || backBuffer_.isNull()) {
+        busy_ = false;
+        return;
+    }
+    backBuffer_.fill(Qt::black);
+
+    const int x0 = KeyColumnWidth - (f.sx % s) * f.W;
+    const int y0 = -(f.sy % 12) * RowHeight;
+    if (!gridStrip_.isNull())
+        for (int n = 0; n < 8; ++n)
+            CopyRect(backBuffer_, f.clip, x0, y0 + OctaveHeight * n, gridStrip_, 0, 0, w - x0, OctaveHeight);
+    if (!laneStrip_.isNull()) CopyRect(backBuffer_, f.clip, x0, h - 160, laneStrip_, 0, 0, w - x0, 160);
+
+    const QImage& music = pictures[PictureMusic];
+    const auto* held = in.heldKeys;
+    if (held)
+        for (int k = 0; k < KeyCount; ++k)
+            if ((*held)[static_cast<std::size_t>(k)])
+                CopyRect(backBuffer_, f.clip, 0, KeyTop(v, k), music, 112, 132 - 12 * (k % 12), 96, 12);
+
+    const bool drumCurrent = in.song->currentTrack >= song::MelodyTrackCount;
+    if (in.flags.drawDouble) DrawGroup(f, !drumCurrent, true);
+    DrawGroup(f, drumCurrent, false);
+
+    for (int n = 0; n < 8; ++n)
+        CopyRect(backBuffer_, f.clip, 0, y0 + OctaveHeight * n, music, 0, 0, 64, OctaveHeight);
+    if (held)
+        for (int k = 0; k < KeyCount; ++k) {
+            if (!(*held)[static_cast<std::size_t>(k)]) continue;
+            const int c = k % 12;
+            for (int n = 0; n < 8; ++n)
+                CopyRect(backBuffer_, f.clip, 0, (95 - c - f.sy) * RowHeight - OctaveHeight * n, music,
+                         208, 132 - 12 * c, 64, 12);
+            CopyRect(backBuffer_, f.clip, 0, KeyTop(v, k), music, 112, 132 - 12 * c, 64, 12);
+        }
+
+    DrawSelectionBar(f);
+
+    DrawMeasureNumbers(f, 0);
+    if (h > 550) DrawMeasureNumbers(f, h - 172);
+    for (int n = 0; n < 8; ++n)
+        CopyRect(backBuffer_, f.clip, 55, (95 - 12 * n - f.sy) * RowHeight, pictures[PictureNumber],
+                 8 * n, 12, 8, 12);
+
+    const QImage& note = pictures[PictureNote];
+    const int repeatY = h > 550 ? h - 184 : h - 172;
+    const int rs = (in.song->repeatStart - f.sx) * f.W + KeyColumnWidth;
+    if (rs >= KeyColumnWidth) CopyRect(backBuffer_, f.clip, rs, repeatY, note, 0, 32, 16, 12);
+    const int re = (in.song->repeatEnd - f.sx) * f.W + KeyColumnWidth;
+    if (re >= KeyColumnWidth) CopyRect(backBuffer_, f.clip, re, repeatY, note, 16, 32, 16, 12);
+
+    CopyRect(backBuffer_, f.clip, 0, h - 160, pictures[PicturePan], 0, 0, 64, 160);
+    if (in.flags.alwaysCurrent) CopyRect(backBuffer_, f.clip, 0, h - 16, note, 0, 208, 64, 16);
+    if (in.panLabelLit) CopyRect(backBuffer_, f.clip, 0, h - 160, note, 0, 224, 64, 72);
+    if (in.volumeLabelLit) CopyRect(backBuffer_, f.clip, 0, h - 88, note, 0, 296, 64, 72);
+    busy_ = false;
+}
+
+void PianoRollRenderer::RedrawSelectionRow(const ViewBitmaps& pictures, const RenderInputs& in) {
+    if (busy_ || !in.song || !in.view || backBuffer_.isNull()) return;
+    const ViewState& v = *in.view;
+    const int w = v.clientWidth, h = v.clientHeight;
+    if (w <= 0 || h <= 0) return;
+    const int s = std::max(in.song->beatsPerMeasure * in.song->stepsPerBeat, 1);
+    Frame f{backBuffer_, QRect(0, 0, w, h), pictures, in, w, h, std::max(v.noteWidth, 1), s,
+            v.scrollX, v.scrollY};
+    const int x0 = KeyColumnWidth - (f.sx % s) * f.W;
+    // Only right of the label column, so the Select label stays intact.
+    if (!laneStrip_.isNull())
+        CopyRect(backBuffer_, QRect(KeyColumnWidth, 0, std::max(w - KeyColumnWidth, 0), h), x0,
+                 h - 16, laneStrip_, 0, 144, w - x0, 16);
+    DrawSelectionBar(f);
+}
+
+void PianoRollRenderer::FreeViewBitmaps() {
+    backBuffer_ = QImage();
+    gridStrip_ = QImage();
+    laneStrip_ = QImage();
+}
+
+}  // namespace tav::ui

@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Painting of the back buffer at whole-pixel scale, and the view's size and wheel events.
+#include "ui/piano_roll_view.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QWheelEvent>
+
+namespace tav::ui {
+
+PianoRollView::PianoRollView(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+}
+
+void PianoRollView::paintEvent(QPaintEvent* event) {
+    QPainter p(this);
+    // The picture is in logical pixels; on a high-density screen each pixel becomes a block of
+    // device pixels without smoothing, so the pieces stay sharp.
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    if (!image_ || image_->isNull()) {
+        p.fillRect(event->rect(), Qt::black);
+        return;
+    }
+    const QRect r = event->rect().intersected(rect());
+    p.drawImage(r, *image_, r);
+}
+
+void PianoRollView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (onResize) onResize(width(), height());
+}
+
+void PianoRollView::wheelEvent(QWheelEvent* event) {
+    const int delta = event->angleDelta().y() != 0 ? event->angleDelta().y() : event->angleDelta().x();
+    if (delta == 0) return;
+    const bool modified = (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) ||
+                          event->buttons() != Qt::NoButton;
+    if (onWheel) onWheel(delta, modified);
+    event->accept();
+}
+
+}  // namespace tav::ui

@@ -1,0 +1,91 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The editor's Host: message boxes, view, menu and title calls, sound calls forwarded.
+#include "ui/ui_host.h"
+
+#include <QAction>
+#include <QMessageBox>
+
+#include "song/text_table.h"
+#include "ui/main_window.h"
+
+namespace tav::ui {
+namespace {
+
+QString FromView(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+song::MessageAnswer UiHost::ShowMessage(int text, int caption, int style) {
+    QMessageBox box(&window_);
+    box.setWindowTitle(FromView(song::StringText(caption)));
+    box.setText(FromView(song::StringText(text)));
+    switch (style & 0xF0) {
+    case song::MessageError: box.setIcon(QMessageBox::Critical); break;
+    case song::MessageQuestion: box.setIcon(QMessageBox::Question); break;
+    case song::MessageWarning: box.setIcon(QMessageBox::Warning); break;
+    case song::MessageInformation: box.setIcon(QMessageBox::Information); break;
+    default: break;
+    }
+    switch (style & 0x0F) {
+    case song::MessageOkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+    case song::MessageYesNoCancel:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        break;
+    case song::MessageYesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    default: box.setStandardButtons(QMessageBox::Ok); break;
+    }
+    switch (box.exec()) {
+    case QMessageBox::Cancel: return song::AnswerCancel;
+    case QMessageBox::Yes: return song::AnswerYes;
+    case QMessageBox::No: return song::AnswerNo;
+    default: return (style & 0x0F) == song::MessageYesNoCancel ? song::AnswerCancel : song::AnswerOk;
+    }
+}
+
+int UiHost::SetMelodyWave(int track, int waveNumber, int pipi) {
+    return sound_ ? sound_->SetMelodyWave(track, waveNumber, pipi) : 1;
+}
+int UiHost::LoadDrum(std::string_view name, int slot) { return sound_ ? sound_->LoadDrum(name, slot) : 1; }
+void UiHost::PlayPreviewNote(int track, int key, int ms) {
+    if (sound_) sound_->PlayPreviewNote(track, key, ms);
+}
+void UiHost::StartPreviewNote(int track, int key) {
+    if (sound_) sound_->StartPreviewNote(track, key);
+}
+void UiHost::StopPreviewNote() {
+    if (sound_) sound_->StopPreviewNote();
+}
+void UiHost::SeekPlayback(int step) {
+    if (sound_) sound_->SeekPlayback(step);
+}
+
+void UiHost::SetHorizontalExtent(int steps) { window_.SetHorizontalExtent(steps); }
+void UiHost::RebuildStrips(int, int) { window_.RebuildStrips(); }
+void UiHost::SetScrollX(int x) { window_.SetScrollX(x); }
+void UiHost::RedrawView() {
+    window_.RedrawView();
+    window_.InvalidateView();
+}
+
+void UiHost::SetControlText(song::ToolWindow window, int control, std::string_view text) {
+    controlTexts_[{static_cast<int>(window), control}] = FromView(text);
+}
+
+QString UiHost::ControlText(song::ToolWindow window, int control) const {
+    const auto it = controlTexts_.find({static_cast<int>(window), control});
+    return it == controlTexts_.end() ? QString() : it->second;
+}
+
+void UiHost::CheckMenuItem(int command, bool checked) {
+    if (QAction* a = window_.MenuAction(command)) a->setChecked(checked);
+}
+
+void UiHost::EnableMenuItem(int command, bool enabled) {
+    if (QAction* a = window_.MenuAction(command)) a->setEnabled(enabled);
+}
+
+void UiHost::SetWindowTitle(std::string_view title) { window_.setWindowTitle(FromView(title)); }
+
+}  // namespace tav::ui
