@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <memory>
 #include <queue>
 #include <vector>
 
@@ -40,7 +41,7 @@ constexpr std::uint64_t ChunkLengthMax = 0xFFFFFFFFu;
 // removed when the writer goes away.
 class MidiFileOut {
 public:
-    MidiFileOut() { buffer_.reserve(BufferSize); }
+    MidiFileOut() : buffer_(std::make_unique<std::uint8_t[]>(BufferSize)) {}
     MidiFileOut(const MidiFileOut&) = delete;
     MidiFileOut& operator=(const MidiFileOut&) = delete;
     ~MidiFileOut() {
@@ -78,9 +79,8 @@ public:
     }
 
     void Put(std::uint8_t byte) {
-        buffer_.push_back(byte);
-        ++chunkBytes_;
-        if (buffer_.size() >= BufferSize) Flush();
+        if (used_ == BufferSize) Flush();
+        buffer_[used_++] = byte;
     }
     void Put(std::string_view bytes) {
         for (char c : bytes) Put(static_cast<std::uint8_t>(c));
@@ -112,17 +112,17 @@ public:
     // "MTrk" and a length that EndChunk fills in.
     void BeginChunk() {
         Put("MTrk");
-        chunkLengthAt_ = written_ + buffer_.size();
+        chunkLengthAt_ = Position();
         Put32(0);
-        chunkBytes_ = 0;
     }
     void EndChunk() {
-        if (chunkBytes_ > ChunkLengthMax) {
+        const std::uint64_t bytes = ChunkBytes();
+        if (bytes > ChunkLengthMax) {
             failed_ = true;
             return;
         }
         Flush();
-        const auto n = static_cast<std::uint32_t>(chunkBytes_);
+        const auto n = static_cast<std::uint32_t>(bytes);
         const std::uint8_t length[4] = {static_cast<std::uint8_t>(n >> 24),
                                         static_cast<std::uint8_t>(n >> 16),
                                         static_cast<std::uint8_t>(n >> 8),
@@ -132,7 +132,7 @@ public:
     }
 
     // A chunk that can no longer be given a valid length is a failure; stop early.
-    bool Failed() const { return failed_ || chunkBytes_ > ChunkLengthMax; }
+    bool Failed() const { return failed_ || ChunkBytes() > ChunkLengthMax; }
 
     bool Commit() {
         Flush();
@@ -149,26 +149,33 @@ public:
 private:
     static constexpr std::size_t BufferSize = 1 << 16;
 
+    // Bytes of the file so far, written or buffered.
+    std::uint64_t Position() const { return written_ + used_; }
+    // Bytes of the open chunk after its length field.
+    std::uint64_t ChunkBytes() const {
+        return Position() >= chunkLengthAt_ + 4 ? Position() - chunkLengthAt_ - 4 : 0;
+    }
+
     void Flush() {
         std::size_t done = 0;
-        while (!failed_ && done < buffer_.size()) {
-            const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+        while (!failed_ && done < used_) {
+            const ssize_t n = ::write(fd_, buffer_.get() + done, used_ - done);
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) failed_ = true;
             else done += static_cast<std::size_t>(n);
         }
-        written_ += buffer_.size();
-        buffer_.clear();
+        written_ += used_;
+        used_ = 0;
     }
 
     std::string target_;
     std::string tempPath_;
     int fd_ = -1;
     bool failed_ = false;
-    std::vector<std::uint8_t> buffer_;
+    std::unique_ptr<std::uint8_t[]> buffer_;
+    std::size_t used_ = 0;
     std::uint64_t written_ = 0;
     std::uint64_t chunkLengthAt_ = 0;
-    std::uint64_t chunkBytes_ = 0;
 };
 
 // The events of one track chunk: deltas from absolute ticks, and running status.
