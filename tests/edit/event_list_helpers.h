@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Test helpers for the editing tests: building track lists, reading them back, checking them.
 #pragma once
+#include <array>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -73,13 +74,13 @@ inline std::string CheckInvariants(const song::SongBlock& s) {
         const std::string where = "track " + std::to_string(t) + ": ";
         if (song::IsDrumTrack(t) ? track.waveNumber >= song::DrumCount : track.waveNumber > 99)
             return where + "instrument number " + std::to_string(track.waveNumber);
-        std::vector<bool> inList(song::NoteCapacity, false);
+        std::array<std::uint8_t, song::NoteCapacity> inList{};
         int prev = song::NoLink;
         int count = 0;
         for (int r = track.first; r != song::NoLink; r = track.pool[r].next) {
             if (r < 0 || r >= song::NoteCapacity) return where + "link outside the pool";
             if (inList[r]) return where + "cycle";
-            inList[r] = true;
+            inList[r] = 1;
             const song::Note& n = track.pool[r];
             if (n.prev != prev) return where + "prev link broken at x " + std::to_string(n.x);
             if (n.length < 1) return where + "length 0 in the list";
