@@ -11,6 +11,9 @@
 namespace tav::app {
 namespace {
 
+constexpr int TextCannotAccess = 46;
+constexpr int CaptionError = 19;
+
 // The file's six-byte magic; the reader has already accepted the file.
 std::string ReadMagic(const std::string& path) {
     char magic[6] = {};
@@ -97,8 +100,11 @@ int CommandInfo(const std::vector<std::string>& args) {
     auto song = std::make_unique<song::Song>();
     if (!LoadSong(path, *song)) return ExitFailed;
     const std::string json = SongJson(*song, ReadMagic(path), events);
-    if (std::fwrite(json.data(), 1, json.size(), stdout) != json.size() || std::fflush(stdout) != 0)
+    if (std::fwrite(json.data(), 1, json.size(), stdout) != json.size() ||
+        std::fflush(stdout) != 0) {
+        PrintMessage(TextCannotAccess, CaptionError);
         return ExitFailed;
+    }
     return ExitOk;
 }
 
