@@ -179,7 +179,7 @@ std::vector<std::uint8_t> EncodeSongFile(const SongBlock& song) {
     std::vector<std::uint8_t> out;
     out.reserve(SongHeaderSize + 8 * total);
     const char* magic = laterDrum ? SongMagic3 : SongMagic2;
-    out.insert(out.end(), magic, magic + MagicSize);
+    for (std::size_t i = 0; i < MagicSize; ++i) out.push_back(static_cast<std::uint8_t>(magic[i]));
     Put16(out, song.wait);
     out.push_back(song.beatsPerMeasure);
     out.push_back(song.stepsPerBeat);
