@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <memory>
 #include <queue>
@@ -35,6 +34,7 @@ constexpr std::int64_t TicksPerStep = 60;
 constexpr std::int64_t PipiEarlier = 20;
 constexpr std::uint8_t DefaultVelocity = 100;
 constexpr std::uint64_t ChunkLengthMax = 0xFFFFFFFFu;
+constexpr std::int64_t DeltaMax = 0x0FFFFFFF;
 
 // Buffered writer of the output file. The bytes go to a temporary file beside the target;
 // Commit flushes it to disk and renames it over the target. Anything left uncommitted is
@@ -53,10 +53,12 @@ public:
         target_ = path;
         // Replace what a symbolic link points to, not the link itself, and keep the mode of
         // an existing file.
-        mode_t mode = 0666;
+        bool existing = false;
+        mode_t mode = 0;
         struct stat st {};
         if (::stat(path.c_str(), &st) == 0) {
             if (!S_ISREG(st.st_mode)) return false;
+            existing = true;
             mode = st.st_mode & 07777;
             if (char* real = ::realpath(path.c_str(), nullptr)) {
                 target_ = real;
@@ -74,7 +76,8 @@ public:
             }
         }
         if (fd_ < 0) return false;
-        if (mode != 0666 && ::fchmod(fd_, mode) != 0) failed_ = true;
+        // A mode that cannot be copied leaves the new file with the usual one; the data is intact.
+        if (existing) (void)::fchmod(fd_, mode);
         return true;
     }
 
@@ -131,6 +134,7 @@ public:
             failed_ = true;
     }
 
+    void Fail() { failed_ = true; }
     // A chunk that can no longer be given a valid length is a failure; stop early.
     bool Failed() const { return failed_ || ChunkBytes() > ChunkLengthMax; }
 
@@ -183,9 +187,12 @@ class TrackOut {
 public:
     explicit TrackOut(MidiFileOut& out) : out_(out) { out_.BeginChunk(); }
 
-    // The delta to tick; events are written in time order, so it is never negative.
+    // The delta to tick; events are written in time order, so it is never negative. A delta
+    // longer than four bytes cannot be read back, so it fails the export.
     void At(std::int64_t tick) {
-        out_.PutVariable(static_cast<std::uint64_t>(std::max<std::int64_t>(tick - last_, 0)));
+        const std::int64_t delta = std::max<std::int64_t>(tick - last_, 0);
+        if (delta > DeltaMax) out_.Fail();
+        out_.PutVariable(static_cast<std::uint64_t>(delta));
         last_ = std::max(last_, tick);
     }
     // A channel event whose status byte is always written.

@@ -406,6 +406,17 @@ TEST_F(MidiExportTest, FailureIsReportedAndLeavesNothingBehind) {
     EXPECT_EQ(entries, 0);
 }
 
+TEST_F(MidiExportTest, AGapTooLongForADeltaFailsTheExport) {
+    auto song = SmallSong();
+    song->repeatEnd = 6000000;
+    Add(*song, 0, 0, 1, 36, 200, NoValue);
+    Add(*song, 0, 5000000, 1, 36, 200, NoValue);  // 300 million ticks later
+    const MidiExportResult r = WriteMidiFile(*song, {}, path_);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.text, 46);
+    EXPECT_FALSE(std::filesystem::exists(path_));
+}
+
 TEST_F(MidiExportTest, ReplacesAnExistingFileAndKeepsItsMode) {
     auto song = SmallSong();
     { std::ofstream(path_) << "old contents"; }
