@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 
@@ -208,8 +209,14 @@ SongFileResult LoadSongFile(const std::string& path, SongBlock& out) {
     std::vector<std::uint8_t> bytes;
     // The largest valid file: the header and a full pool on every track.
     constexpr std::size_t Largest = SongHeaderSize + 8 * std::size_t{TrackCount} * NoteCapacity;
-    if (!ReadWholeFile(path, bytes, Largest + (std::size_t{1} << 20)))
+    constexpr std::size_t Limit = Largest + (std::size_t{1} << 20);
+    if (!ReadWholeFile(path, bytes, Limit)) {
+        // A readable file far larger than any song is no song file.
+        std::error_code error;
+        const auto size = std::filesystem::file_size(path, error);
+        if (!error && size > Limit && ProbeSongFile(path)) return Corrupt(SongFileError::TooLarge, Limit);
         return {SongFileError::CannotOpen, CannotAccessText, LoadErrorCaption};
+    }
     return DecodeSongFile(bytes, out);
 }
 

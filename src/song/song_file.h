@@ -29,6 +29,7 @@ enum class SongFileError {
     BadInstrument,   // a melody waveform above 99 or a drum number above 41
     BadEvent,        // length 0, steps not strictly increasing, key or pan out of range
     CannotWrite,     // the file cannot be created, written, flushed or renamed
+    TooLarge,        // far larger than any song file
 };
 
 // The outcome of a file operation: the message to show (text and caption numbers of the text

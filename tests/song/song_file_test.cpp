@@ -187,14 +187,21 @@ TEST(SongFileRead, AcceptsTheFullRangeOfEveryField) {
     EXPECT_TRUE(DecodeSongFile(bytes, *block).ok());
 }
 
-TEST(SongFileRead, MissingFileLeavesTheSong) {
+TEST(SongFileRead, UnreadableOrHugeFileLeavesTheSong) {
     ScratchFolder folder;
-    auto song = NewSong();
-    song->wait = 42;
-    test::RecordingHost host;
-    EXPECT_EQ(ReadSongFile(*song, folder.File("absent.tav"), host), 0);
-    EXPECT_EQ(host.calls, std::vector<std::string>{"message 46/14"});
-    EXPECT_EQ(song->wait, 42);
+    std::vector<std::uint8_t> huge = SmallFile();
+    huge.resize(8u << 20);
+    test::WriteBytes(folder.File("huge.tav"), huge);
+    const std::pair<std::string, std::string> cases[] = {
+        {"absent.tav", "message 46/14"}, {"", "message 46/14"}, {"huge.tav", "message 12/14"}};
+    for (const auto& [name, message] : cases) {
+        auto song = NewSong();
+        song->wait = 42;
+        test::RecordingHost host;
+        EXPECT_EQ(ReadSongFile(*song, folder.File(name), host), 0) << name;
+        EXPECT_EQ(host.calls, std::vector<std::string>{message}) << name;
+        EXPECT_EQ(song->wait, 42);
+    }
 }
 
 TEST(SongFileRead, SuccessReplacesTheSongAndTellsTheHost) {
