@@ -1,0 +1,96 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Offline render: its length, passes, tail release, stems and the WAV file.
+#include "sound/song_render.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "sound/song_fixture.h"
+#include "sound/test_instruments.h"
+
+namespace tav::sound {
+namespace {
+
+struct RenderFixture : ::testing::Test {
+    test::TestInstruments data;
+    std::unique_ptr<song::Song> song = test::MakeSong();
+    RenderOptions options;
+
+    void SetUp() override {
+        song->wait = 10;
+        song->repeatStart = 2;
+        song->repeatEnd = 6;
+        options.sampleRate = 8000;
+        options.tailMs = 100;
+        // Every drum is Bass01 (a constant full-scale hit) so the stems can be told apart.
+        for (int t = 8; t < 16; ++t) song->track(t).waveNumber = 0;
+    }
+    std::vector<float> Render() {
+        std::vector<float> all;
+        EXPECT_TRUE(RenderSong(*song, data, options, [&](std::span<const float> f) {
+            all.insert(all.end(), f.begin(), f.end());
+            return true;
+        }));
+        return all;
+    }
+};
+
+TEST_F(RenderFixture, LengthFollowsPassesAndTail) {
+    // Pass 0: 6 steps, each further pass 4 steps, 80 frames a step, then 800 frames of tail.
+    options.passes = 3;
+    EXPECT_EQ(RenderFrameCount(*song, options), (6 + 2 * 4) * 80 + 800);
+    EXPECT_EQ(Render().size(), static_cast<std::size_t>((6 + 2 * 4) * 80 + 800) * 2);
+    options.passes = 0;
+    EXPECT_EQ(RenderFrameCount(*song, options), 0);
+    EXPECT_FALSE(RenderSong(*song, data, options, [](std::span<const float>) { return true; }));
+}
+
+TEST_F(RenderFixture, RepeatPassesReplayTheRangeAndTheTailReleasesNotes) {
+    test::AddEvent(*song, 8, 3, 1, 27);
+    test::AddEvent(*song, 0, 5, 200, 36, 254, 6);  // still sounding when the last step ends
+    options.passes = 2;
+    const std::vector<float> all = Render();
+    const auto at = [&](int frame) { return all[static_cast<std::size_t>(2 * frame)]; };
+    // The drum hit at step 3 of both passes: frames 240 and (6 + 1) x 80 = 560.
+    EXPECT_EQ(at(239), 0.0f);
+    EXPECT_NE(at(240), 0.0f);
+    EXPECT_NE(at(560), 0.0f);
+    // After the tail the released note has ended: the last frames are silent.
+    EXPECT_EQ(at(static_cast<int>(all.size() / 2) - 1), 0.0f);
+}
+
+TEST_F(RenderFixture, StemsKeepOnlyTheirTracks) {
+    test::AddEvent(*song, 8, 0, 1, 27);
+    test::AddEvent(*song, 9, 1, 1, 27);
+    song->muted[8] = 1;  // the song's mute flags do not reach a render
+    options.audibleTracks = 1u << 9;
+    const std::vector<float> all = Render();
+    EXPECT_EQ(all[0], 0.0f);
+    EXPECT_NE(all[2 * 80], 0.0f);
+}
+
+TEST_F(RenderFixture, WritesA16BitStereoWav) {
+    test::AddEvent(*song, 8, 0, 1, 27);
+    const std::string path = ::testing::TempDir() + "render_test.wav";
+    ASSERT_TRUE(RenderSongToWav(*song, data, options, path));
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<unsigned char> file((std::istreambuf_iterator<char>(in)), {});
+    const std::size_t frames = static_cast<std::size_t>(RenderFrameCount(*song, options));
+    ASSERT_EQ(file.size(), 44 + frames * 4);
+    EXPECT_EQ(std::string(file.begin(), file.begin() + 4), "RIFF");
+    EXPECT_EQ(file[22], 2);                       // channels
+    EXPECT_EQ(file[24] | file[25] << 8, 8000);    // rate
+    EXPECT_EQ(file[34], 16);                      // bits
+    const int first = static_cast<std::int16_t>(file[44] | file[45] << 8);
+    EXPECT_EQ(first, static_cast<int>(std::lrint(127.0 / 128.0 / 16.0 * 32767.0)));
+    std::remove(path.c_str());
+    EXPECT_FALSE(RenderSongToWav(*song, data, options, "/nonexistent-folder/out.wav"));
+}
+
+}  // namespace
+}  // namespace tav::sound

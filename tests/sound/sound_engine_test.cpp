@@ -1,0 +1,175 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The engine driven offline: instruments handed over, previews, sample-exact ticks, clicks.
+#include "sound/sound_engine.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <vector>
+
+#include "sound/song_fixture.h"
+#include "sound/test_instruments.h"
+
+namespace tav::sound {
+namespace {
+
+struct EngineFixture : ::testing::Test {
+    test::TestInstruments data;
+    std::unique_ptr<song::Song> song = test::MakeSong();
+    std::unique_ptr<SoundEngine> engine;
+    std::vector<float> out;
+
+    void SetUp() override {
+        engine = std::make_unique<SoundEngine>(*song, data);
+        engine->SetOutputRate(44100);
+        ASSERT_EQ(engine->LoadWaveBank(), 1);
+        for (int t = 0; t < 8; ++t) engine->SetMelodyWave(t, t, 0);
+        engine->LoadDrum("Bass01", 0);
+        Render(0);
+    }
+    void Render(int frames) {
+        out.assign(static_cast<std::size_t>(frames) * 2 + 2, 0.0f);
+        engine->Render(out.data(), frames);
+    }
+};
+
+TEST_F(EngineFixture, InstrumentsReachTheChannels) {
+    const ChannelTable& t = engine->channels();
+    EXPECT_TRUE(t.melody[3][7][1].exists());
+    EXPECT_EQ(t.melody[3][7][0].buffer()->length(), 8u);
+    // Waveform 3, octave 7: samples 0, 32, ... of (3 + i) with the top bit flipped.
+    EXPECT_EQ(t.melody[3][7][0].buffer()->data[1], static_cast<std::uint8_t>((3 + 32) ^ 0x80));
+    EXPECT_EQ(t.drum[0].buffer()->length(), 100u);
+    EXPECT_EQ(engine->SetMelodyWave(0, 100, 0), 0);
+    EXPECT_EQ(engine->SetMelodyWave(0, 99, 1), 1);
+    Render(0);
+    EXPECT_EQ(t.melody[0][0][0].buffer()->length(), 1024u);
+    // A missing sample leaves the slot silent.
+    EXPECT_EQ(engine->LoadDrum("Crash", 0), 0);
+    Render(0);
+    EXPECT_FALSE(t.drum[0].exists());
+    engine->CollectGarbage();
+}
+
+TEST_F(EngineFixture, PreviewsTravelToTheAudioSide) {
+    engine->StartPreviewNote(36, 2, 1000, 1);
+    Render(0);
+    EXPECT_TRUE(engine->channels().melody[2][3][1].looping());
+    engine->StopPreviewNote(36, 2, 1);
+    Render(0);
+    EXPECT_FALSE(engine->channels().melody[2][3][1].playing());
+    // A drum preview returns at once, a melody preview after its time with the note stopped.
+    const auto start = std::chrono::steady_clock::now();
+    engine->PlayPreviewNote(40, 8, 1000, 500);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(400));
+    engine->PlayPreviewNote(36, 1, 1000, 30);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(30));
+    Render(0);
+    EXPECT_TRUE(engine->channels().drum[0].playing());
+    EXPECT_FALSE(engine->channels().melody[1][3][0].playing());
+    EXPECT_EQ(engine->channels().melody[1][3][0].frequency(), 33488u);
+}
+
+TEST_F(EngineFixture, TickKFallsOnItsExactSample) {
+    song->wait = 7;  // 308.7 frames per step at 44100
+    for (int x = 0; x < 40; ++x) test::AddEvent(*song, 8, x, 1, 27);
+    engine->StartPlayback(0);
+    std::vector<std::int64_t> tickFrames;
+    std::int64_t seen = 0;
+    int firstSound = -1;
+    for (int f = 0; f < 5000; ++f) {
+        Render(1);
+        if (firstSound < 0 && out[0] != 0.0f) firstSound = f;
+        while (engine->ticksPlayed() > seen) {
+            tickFrames.push_back(f);
+            ++seen;
+        }
+    }
+    ASSERT_GE(tickFrames.size(), 16u);
+    for (std::size_t k = 0; k < tickFrames.size(); ++k)
+        EXPECT_EQ(tickFrames[k], static_cast<std::int64_t>(k) * 7 * 44100 / 1000) << "tick " << k;
+    EXPECT_EQ(firstSound, 0);
+    EXPECT_EQ(engine->ReadPlayDisplay().position, static_cast<int>(tickFrames.size()));
+}
+
+TEST_F(EngineFixture, BlockSizeDoesNotMoveTheTicks) {
+    song->wait = 3;
+    test::AddEvent(*song, 8, 5, 1, 27);
+    engine->StartPlayback(0);
+    // Step 5 sounds at frame floor(5 x 3 x 44.1) = 661, whatever the blocks.
+    std::vector<float> all;
+    for (int n : {100, 7, 500, 1, 300}) {
+        Render(n);
+        all.insert(all.end(), out.begin(), out.begin() + 2 * n);
+    }
+    int first = -1;
+    for (std::size_t i = 0; i < all.size() / 2; ++i)
+        if (all[2 * i] != 0.0f) {
+            first = static_cast<int>(i);
+            break;
+        }
+    EXPECT_EQ(first, 661);
+    // Full-scale drum at full volume: (255 - 128) / 128 of the master gain.
+    EXPECT_FLOAT_EQ(all[2 * 661], 127.0f / 128.0f * MasterGain);
+}
+
+TEST_F(EngineFixture, TickWaitsWhileTheSongIsLocked) {
+    song->wait = 1;
+    engine->StartPlayback(0);
+    Render(10);
+    const std::int64_t before = engine->ticksPlayed();
+    {
+        std::lock_guard lock(song->playGuard);
+        Render(441);
+        EXPECT_EQ(engine->ticksPlayed(), before);
+    }
+    Render(1);
+    EXPECT_GT(engine->ticksPlayed(), before + 5);  // the late ticks run at the next block
+}
+
+TEST_F(EngineFixture, StopSilencesAndPublishesAndClicksPlayOnTheSystemChannel) {
+    PlaybackPreferences prefs;
+    prefs.metronome = true;
+    engine->SetPlaybackPreferences(prefs);
+    test::AddEvent(*song, 0, 0, 100, 36, 254, 6);
+    engine->StartPlayback(16);
+    Render(1);
+    EXPECT_TRUE(engine->playing());
+    EXPECT_TRUE(engine->channels().system.playing());
+    EXPECT_EQ(engine->channels().system.buffer()->length(), 50u);  // METRO01
+    const PlayDisplay d = engine->ReadPlayDisplay();
+    EXPECT_EQ(d.measure, 1);
+    EXPECT_EQ(d.step, 0);
+    EXPECT_EQ(d.position, 17);
+    int x = -1;
+    EXPECT_TRUE(engine->TakeViewScroll(x));
+    EXPECT_EQ(x, 16);
+    EXPECT_FALSE(engine->TakeViewScroll(x));
+    engine->StopPlayback();
+    const std::int64_t ticks = engine->ticksPlayed();
+    Render(44100);
+    EXPECT_EQ(engine->ticksPlayed(), ticks);
+    EXPECT_FALSE(engine->playing());
+    for (const auto& octave : engine->channels().melody[0])
+        for (const auto& c : octave) EXPECT_FALSE(c.playing());
+    engine->PlaySystemSound("metro02");
+    Render(0);
+    EXPECT_EQ(engine->channels().system.buffer()->length(), 60u);
+}
+
+TEST_F(EngineFixture, OutputClipsInsteadOfWrapping) {
+    // Every melody channel at full scale and full volume: far more than full scale summed.
+    data.files["WAVE100"].assign(25600, 0x7F);
+    engine->LoadWaveBank();
+    for (int t = 0; t < 8; ++t) engine->SetMelodyWave(t, 0, 0);
+    for (int t = 0; t < 8; ++t)
+        for (int o = 0; o < 8; ++o)
+            for (int w = 0; w < 2; ++w) engine->StartPreviewNote(o * 12, t, 1000, w);
+    Render(0);
+    std::vector<float> block(2 * 256);
+    engine->Render(block.data(), 256);
+    for (float v : block) EXPECT_EQ(v, 1.0f);
+}
+
+}  // namespace
+}  // namespace tav::sound
