@@ -57,6 +57,9 @@ public:
     virtual void CheckMenuItem(int command, bool checked) {}
     virtual void EnableMenuItem(int command, bool enabled) {}
 
+    // The main window's title.
+    virtual void SetWindowTitle(std::string_view title) {}
+
     // A menu item's label by command number (the recent-file items).
     virtual void SetMenuItemText(int command, std::string_view text) {}
     // The edit toolbar's indicators "Current", "Grid" and "Drag" from the three preferences.

@@ -68,6 +68,7 @@ public:
     void EnableMenuItem(int command, bool enabled) override {
         calls.push_back("enable " + std::to_string(command) + (enabled ? " on" : " off"));
     }
+    void SetWindowTitle(std::string_view title) override { calls.push_back("title " + std::string(title)); }
     void SetMenuItemText(int command, std::string_view text) override {
         calls.push_back("label " + std::to_string(command) + " " + std::string(text));
     }
