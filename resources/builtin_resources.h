@@ -14,7 +14,18 @@ struct Blob {
 
 // The resource of that name, matched without regard to case ("WAVE100", "Bass01",
 // "METRO01", "CAT", "MUSIC", "B_PLAY", "ICON", ...); an empty blob when there is none.
-// Any thread: the data is constant.
+// The blob holds the whole file as stored: WAV files for the sounds, 24-bit BMP files
+// for the view and button pictures, PNG files for ICON and CURSOR, and the raw 25600
+// bytes of WAVE100. Any thread: the data is constant.
 Blob FindResource(std::string_view name);
+
+// Number of resources, and the name of resource `index` (0 .. count - 1, sorted by name;
+// empty for an index out of range). Any thread.
+std::size_t ResourceCount();
+std::string_view ResourceNameAt(std::size_t index);
+
+// The active point of the CURSOR picture (32 x 32), in pixels from its top-left corner.
+inline constexpr int CursorHotSpotX = 1;
+inline constexpr int CursorHotSpotY = 1;
 
 }  // namespace tav::res
