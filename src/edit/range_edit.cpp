@@ -85,27 +85,8 @@ int ModifyPan(Song& song, const RangeEdit& edit) {
 }
 
 int ModifyVolume(Song& song, const RangeEdit& edit, song::RandomGenerator& random) {
-    if (edit.mode >= CurveFadeOutVerySlow && edit.mode <= CurveFadeInLinear) {
-        if (edit.track >= song::TrackCount) return 0;
-        const int n = song::CountNotes(song, edit.track, edit.from, edit.to);
-        if (n == 0) return 0;
-        // The curve works on a copy of the range's volumes and steps in list order.
-        std::array<std::int16_t, song::NoteCapacity> records;
-        std::array<std::uint8_t, song::NoteCapacity> volumes;
-        std::array<std::int32_t, song::NoteCapacity> steps;
-        Track& track = song.track(edit.track);
-        int c = 0;
-        for (int r = song::FirstEventAtOrAfter(track, edit.from); c < n && r != NoLink;
-             r = track.pool[r].next, ++c) {
-            records[c] = static_cast<std::int16_t>(r);
-            volumes[c] = track.pool[r].volume;
-            steps[c] = track.pool[r].x;
-        }
-        ApplyVolumeCurve(std::span(volumes.data(), c), std::span(steps.data(), c), edit.mode,
-                         song.defaultVolume[edit.track], random);
-        for (int i = 0; i < c; ++i) track.pool[records[i]].volume = volumes[i];
-        return 1;
-    }
+    if (edit.mode >= CurveFadeOutVerySlow && edit.mode <= CurveFadeInLinear)
+        return ModifyVolumeCurve(song, edit, random);
     return ForEachInRange(song, edit, [&](Note& e) {
         if (e.volume == NoValue) return;
         if (edit.mode == ModeScale) {

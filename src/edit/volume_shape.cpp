@@ -3,6 +3,7 @@
 #include "edit/volume_shape.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 
@@ -85,7 +86,32 @@ int TakeFree(Track& track, int& cursor) {
     return cursor < song::NoteCapacity ? cursor : NoLink;
 }
 
+// Runs curve `mode` over the events from record `start` on while they start at or before `to`.
+void ShapeFrom(Track& track, int start, std::int64_t to, std::uint8_t mode, std::uint8_t defaultVolume,
+               song::RandomGenerator& random) {
+    std::array<std::int16_t, song::NoteCapacity> records;
+    std::array<std::uint8_t, song::NoteCapacity> volumes;
+    std::array<std::int32_t, song::NoteCapacity> steps;
+    int c = 0;
+    for (int r = start; r != NoLink && track.pool[r].x <= to && c < song::NoteCapacity; r = track.pool[r].next, ++c) {
+        records[c] = static_cast<std::int16_t>(r);
+        volumes[c] = track.pool[r].volume;
+        steps[c] = track.pool[r].x;
+    }
+    ApplyVolumeCurve(std::span(volumes.data(), c), std::span(steps.data(), c), mode, defaultVolume, random);
+    for (int i = 0; i < c; ++i) track.pool[records[i]].volume = volumes[i];
+}
+
 }  // namespace
+
+int ModifyVolumeCurve(song::Song& song, const RangeEdit& edit, song::RandomGenerator& random) {
+    if (edit.track >= song::TrackCount) return 0;
+    Track& track = song.track(edit.track);
+    const int start = song::FirstEventAtOrAfter(track, edit.from);
+    if (start == NoLink || track.pool[start].x > edit.to) return 0;
+    ShapeFrom(track, start, edit.to, edit.mode, song.defaultVolume[edit.track], random);
+    return 1;
+}
 
 void ApplyVolumeCurve(std::span<std::uint8_t> volumes, std::span<const std::int32_t> steps,
                       std::uint8_t mode, std::uint8_t defaultVolume, song::RandomGenerator& random) {
@@ -204,14 +230,9 @@ int AddVolumeEvents(song::Song& song, const RangeEdit& edit, int kind, song::Ran
             song::LinkNoteAfter(track, r, before);
             before = r;
         }
-        if (fill && head.key != NoValue) {
-            RangeEdit curve = edit;
-            curve.from = head.x;
-            curve.to = static_cast<std::int32_t>(end);
-            curve.amount = 1;
-            curve.mode = static_cast<std::uint8_t>(kind + 64);
-            ModifyVolume(song, curve, random);
-        }
+        // The curve over P and the events inside it, as ModifyVolume over [P.x, P's last step].
+        if (fill && head.key != NoValue)
+            ShapeFrom(track, p, end, static_cast<std::uint8_t>(kind + 64), song.defaultVolume[edit.track], random);
         // A removed successor is skipped: the walk goes on with what now follows P.
         p = successor != NoLink && track.pool[successor].length != 0 ? successor : track.pool[p].next;
     }

@@ -39,6 +39,10 @@ inline constexpr int VolumeKindClear = 20;
 void ApplyVolumeCurve(std::span<std::uint8_t> volumes, std::span<const std::int32_t> steps,
                       std::uint8_t mode, std::uint8_t defaultVolume, song::RandomGenerator& random);
 
+// ModifyVolume for the curve modes 65..77: the curve over the events that start in
+// [edit.from, edit.to] of edit.track. 0 when no event starts there, else 1.
+int ModifyVolumeCurve(song::Song& song, const RangeEdit& edit, song::RandomGenerator& random);
+
 // For every event P starting in [edit.from, edit.to] of edit.track: kinds 1..19 put a volume
 // event with P's volume at every free step inside P (and inside the range), then run the curve
 // over each real note and its volume events; kind 20 removes every event starting strictly
