@@ -5,6 +5,7 @@
 
 #include "edit/selection.h"
 #include "song/preferences.h"
+#include "song/undo_history.h"
 #include "sound/sound_engine.h"
 #include "ui/main_window.h"
 
@@ -80,10 +81,16 @@ void MainWindow::BuildCommands() {
         if (workspace_.engine) workspace_.engine->StopAllNotes();
     });
     each({40008}, false, [this](int) { close(); });
+    each({40106, 40107}, false, [this](int) {
+        song::UndoCommand(*workspace_.history, *workspace_.song, workspace_.document, host_);
+    });
+    each({40108, 40109}, false, [this](int) {
+        song::RedoCommand(*workspace_.history, *workspace_.song, workspace_.document, host_);
+    });
 
     // Document, dialogs, edits and the tool windows' buttons join as they are built.
     notYet({40011, 40266, 40007, 40022, 40137, 40016, 40023, 40006, 40024, 40259, 40264, 40134,
-            40005, 40027, 1002, 40044, 40020, 40045, 40017, 40103, 40106, 40107, 40108, 40109,
+            40005, 40027, 1002, 40044, 40020, 40045, 40017, 40103,
             40012, 40047, 40019, 40048, 40013, 40073, 40015, 40072, 40014, 40074, 40010, 40046,
             40257, 40260, 40240, 40049, 40096, 40050, 40095, 40250, 40267, 40051, 40066, 40057,
             40067, 40182, 40183, 40181, 40184, 40053, 40097, 40054, 40098, 40055, 40186, 40056,

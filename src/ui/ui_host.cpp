@@ -18,6 +18,7 @@ QString FromView(std::string_view text) {
 }  // namespace
 
 song::MessageAnswer UiHost::ShowMessage(int text, int caption, int style) {
+    if (presenter_) return presenter_(text, caption, style);
     QMessageBox box(&window_);
     box.setWindowTitle(FromView(song::StringText(caption)));
     box.setText(FromView(song::StringText(text)));

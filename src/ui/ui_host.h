@@ -3,6 +3,7 @@
 // calls to the sound engine's host once one is attached.
 #pragma once
 #include <QString>
+#include <functional>
 #include <map>
 #include <utility>
 
@@ -18,6 +19,10 @@ public:
 
     // The sound engine's host; sound calls are dropped while none is attached.
     void AttachSound(song::Host* sound) { sound_ = sound; }
+
+    // Shows the message boxes instead of a modal QMessageBox (tests, scripted runs).
+    using MessagePresenter = std::function<song::MessageAnswer(int text, int caption, int style)>;
+    void SetMessagePresenter(MessagePresenter presenter) { presenter_ = std::move(presenter); }
 
     song::MessageAnswer ShowMessage(int text, int caption, int style) override;
     int SetMelodyWave(int track, int waveNumber, int pipi) override;
@@ -41,6 +46,7 @@ public:
 private:
     MainWindow& window_;
     song::Host* sound_ = nullptr;
+    MessagePresenter presenter_;
     std::map<std::pair<int, int>, QString> controlTexts_;
 };
 

@@ -1,0 +1,102 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Numbered controls, whole-text selection on focus and host messages for the dialogs.
+#include "ui/field_dialog.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QTimer>
+
+namespace tav::ui {
+
+QString ControlName(int control) { return QString::number(control); }
+
+SelectingLineEdit::SelectingLineEdit(QWidget* parent) : QLineEdit(parent) {}
+
+void SelectingLineEdit::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    // A mouse press right after the focus would place the cursor; select once it is handled.
+    QTimer::singleShot(0, this, [this] { selectAll(); });
+}
+
+FieldDialog::FieldDialog(song::Host& host, const QString& caption, QWidget* parent)
+    : QDialog(parent), host_(host) {
+    setWindowTitle(caption);
+}
+
+QWidget* FieldDialog::Control(int control) const {
+    return findChild<QWidget*>(ControlName(control));
+}
+
+QLineEdit* FieldDialog::Edit(int control) const { return findChild<QLineEdit*>(ControlName(control)); }
+
+QAbstractButton* FieldDialog::Button(int control) const {
+    return findChild<QAbstractButton*>(ControlName(control));
+}
+
+QString FieldDialog::Text(int control) const {
+    const QLineEdit* edit = Edit(control);
+    return edit ? edit->text() : QString();
+}
+
+std::string FieldDialog::Field(int control) const { return Text(control).toStdString(); }
+
+void FieldDialog::SetText(int control, const QString& text) {
+    if (QLineEdit* edit = Edit(control)) edit->setText(text);
+}
+
+void FieldDialog::SetNumber(int control, long long value) { SetText(control, QString::number(value)); }
+
+bool FieldDialog::Checked(int control) const {
+    const QAbstractButton* b = Button(control);
+    return b && b->isChecked();
+}
+
+void FieldDialog::SetChecked(int control, bool checked) {
+    if (QAbstractButton* b = Button(control)) b->setChecked(checked);
+}
+
+SelectingLineEdit* FieldDialog::MakeEdit(int control, bool numeric, int width) {
+    auto* edit = new SelectingLineEdit(this);
+    edit->setObjectName(ControlName(control));
+    if (numeric) {
+        static const QRegularExpression digits(QStringLiteral("[0-9]*"));
+        edit->setValidator(new QRegularExpressionValidator(digits, edit));
+    }
+    if (width > 0) edit->setFixedWidth(width);
+    return edit;
+}
+
+QPushButton* FieldDialog::MakeButton(int control, const QString& text) {
+    auto* button = new QPushButton(text, this);
+    button->setObjectName(ControlName(control));
+    button->setAutoDefault(false);
+    return button;
+}
+
+QCheckBox* FieldDialog::MakeCheck(int control, const QString& text) {
+    auto* box = new QCheckBox(text, this);
+    box->setObjectName(ControlName(control));
+    return box;
+}
+
+QRadioButton* FieldDialog::MakeRadio(int control, const QString& text) {
+    auto* radio = new QRadioButton(text, this);
+    radio->setObjectName(ControlName(control));
+    return radio;
+}
+
+QLabel* FieldDialog::MakeLabel(const QString& text, QWidget* buddy) {
+    auto* label = new QLabel(text, this);
+    if (buddy) label->setBuddy(buddy);
+    return label;
+}
+
+song::MessageAnswer FieldDialog::Message(int text, int caption, int style) {
+    return host_.ShowMessage(text, caption, style);
+}
+
+}  // namespace tav::ui

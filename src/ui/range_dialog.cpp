@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Defaults, undo, redraw and confirmation shared by the range-edit dialogs.
+#include "ui/range_dialog.h"
+
+#include <QBoxLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
+
+#include "edit/selection.h"
+#include "song/undo_history.h"
+#include "ui/dialog_commands.h"
+#include "ui/workspace.h"
+
+namespace tav::ui {
+
+QString TrackLetter(int track) {
+    if (track < 0 || track >= song::TrackCount) return QString();
+    return QString(QChar::fromLatin1(song::TrackLetters[track]));
+}
+
+RangeDialog::RangeDialog(DialogContext& context, const QString& caption)
+    : FieldDialog(context.host, caption, context.owner), context_(context) {
+    context_.EnablePlayer(false);
+}
+
+RangeDialog::~RangeDialog() { context_.EnablePlayer(true); }
+
+int RangeDialog::StepsPerMeasure() const { return edit::StepsPerMeasure(*context_.workspace.song); }
+
+bool RangeDialog::HasSelection() const { return context_.workspace.selection.Exists(); }
+
+unsigned RangeDialog::Position(int kind) const {
+    return static_cast<unsigned>(
+        edit::SelectionPosition(context_.workspace.selection, *context_.workspace.song, kind, 1));
+}
+
+QString RangeDialog::CurrentLetter() const { return TrackLetter(context_.workspace.song->currentTrack); }
+
+QString RangeDialog::SelectionLetter() const { return TrackLetter(context_.workspace.selection.track); }
+
+QString RangeDialog::PlayerMeasure() const { return context_.PlayerMeasureText().left(32); }
+
+bool RangeDialog::Failed(const edit::DialogMessage& error) {
+    if (!error.Failed()) return false;
+    Message(error.text, error.caption);
+    return true;
+}
+
+void RangeDialog::RecordUndo() {
+    Workspace& ws = context_.workspace;
+    song::RecordUndo(*ws.history, *ws.song, ws.document, host_);
+}
+
+void RangeDialog::Confirm(const edit::DialogMessage& confirmation) {
+    host_.RedrawView();
+    Message(confirmation.text, confirmation.caption);
+}
+
+void RangeDialog::AddOkCancel(QBoxLayout* layout) {
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    QPushButton* ok = MakeButton(1, QStringLiteral("OK"));
+    ok->setDefault(true);
+    QPushButton* cancel = MakeButton(2, QStringLiteral("Cancel"));
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    layout->addLayout(row);
+    connect(ok, &QPushButton::clicked, this, [this] { OnOk(); });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+}  // namespace tav::ui

@@ -1,0 +1,103 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Every accelerator key reaches its command, in the main window and its tool windows only.
+#include <QDialog>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QTest>
+#include <QTimer>
+
+#include "ui/accelerator_filter.h"
+#include "ui/accelerator_table.h"
+
+using namespace tav::ui;
+
+namespace {
+
+Qt::KeyboardModifiers ToQt(unsigned bits) {
+    Qt::KeyboardModifiers m;
+    if (bits & AccelShift) m |= Qt::ShiftModifier;
+    if (bits & AccelCtrl) m |= Qt::ControlModifier;
+    if (bits & AccelAlt) m |= Qt::AltModifier;
+    if (bits & AccelKeypad) m |= Qt::KeypadModifier;
+    return m;
+}
+
+}  // namespace
+
+class AcceleratorTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QMainWindow> main;
+    QLineEdit* field = nullptr;
+    std::vector<int> received;
+    std::unique_ptr<AcceleratorFilter> filter;
+
+private slots:
+    void init() {
+        main = std::make_unique<QMainWindow>();
+        field = new QLineEdit(main.get());
+        main->setCentralWidget(field);
+        received.clear();
+        filter = std::make_unique<AcceleratorFilter>(*main, [this](int c) { received.push_back(c); });
+        qApp->installEventFilter(filter.get());
+        main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main.get()));
+        field->setFocus();
+    }
+    void cleanup() {
+        filter.reset();
+        main.reset();
+    }
+
+    void everyKeyReachesItsCommand() {
+        for (const Accelerator& a : AcceleratorTable()) {
+            received.clear();
+            QTest::keyClick(field, static_cast<Qt::Key>(a.key), ToQt(a.modifiers));
+            QVERIFY2(received.size() == 1 && received[0] == a.command,
+                     qPrintable(QString("command %1").arg(a.command)));
+        }
+        QVERIFY(field->text().isEmpty());  // none of them reached the text field
+    }
+
+    void lookupRules() {
+        QCOMPARE(FindAccelerator(Qt::Key_9, AccelNone), 0);
+        QCOMPARE(FindAccelerator(Qt::Key_Z, AccelNone), 0);  // a playing key
+        QCOMPARE(FindAccelerator(Qt::Key_1, AccelKeypad), 40148);
+        QCOMPARE(FindAccelerator(Qt::Key_1, AccelNone), 40028);
+        QCOMPARE(FindAccelerator(Qt::Key_Left, AccelAlt | AccelKeypad), 40102);
+        QCOMPARE(FindAccelerator(Qt::Key_3, AccelCtrl), 40243);
+        QCOMPARE(FindAccelerator(Qt::Key_5, AccelCtrl | AccelAlt), 40275);
+        // Shift+1 arrives as the layout's symbol on that key.
+        QKeyEvent shifted(QEvent::KeyPress, Qt::Key_Exclam, Qt::ShiftModifier, "!");
+        QCOMPARE(FindAccelerator(shifted), 40075);
+    }
+
+    void toolWindowsTakeAcceleratorsModalDialogsDoNot() {
+        auto* tool = new QWidget(main.get(), Qt::Tool);
+        auto* toolField = new QLineEdit(tool);
+        tool->show();
+        QVERIFY(QTest::qWaitForWindowExposed(tool));
+        QTest::keyClick(toolField, Qt::Key_F7);
+        QCOMPARE(received, std::vector<int>{40284});
+
+        QWidget stranger;
+        auto* strangerField = new QLineEdit(&stranger);
+        stranger.show();
+        QTest::keyClick(strangerField, Qt::Key_F7);
+        QCOMPARE(received.size(), std::size_t(1));
+
+        QDialog dialog(main.get());
+        auto* dialogField = new QLineEdit(&dialog);
+        QTimer::singleShot(0, &dialog, [&] {
+            QTest::keyClick(dialogField, Qt::Key_F7);
+            QTest::keyClick(dialogField, Qt::Key_P);
+            dialog.accept();
+        });
+        dialog.exec();
+        QCOMPARE(received.size(), std::size_t(1));
+        QCOMPARE(dialogField->text(), QString("p"));
+    }
+};
+
+QTEST_MAIN(AcceleratorTest)
+#include "accelerator_test.moc"

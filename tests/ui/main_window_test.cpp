@@ -1,0 +1,182 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The main window: menu states, zoom with its labels and grey states, dispatch while playing,
+// scrolling follow-ups, title and the command-line song.
+#include <QAction>
+#include <QMenuBar>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "song/song_file.h"
+#include "ui/main_window.h"
+#include "ui/menu_table.h"
+#include "ui/piano_roll_view.h"
+
+using namespace tav;
+using namespace tav::ui;
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Workspace> ws;
+    std::unique_ptr<MainWindow> window;
+    QStringList messages;
+
+    QString Hint() { return window->host().ControlText(song::ToolWindow::EditBar, HintControl); }
+
+private slots:
+    void init() {
+        ws = std::make_unique<Workspace>();
+        window = std::make_unique<MainWindow>(*ws);
+        messages.clear();
+        window->host().SetMessagePresenter([this](int text, int caption, int) {
+            messages << QString("%1/%2").arg(text).arg(caption);
+            return song::AnswerOk;
+        });
+        song::InitSong(*ws->song, window->host());
+        window->resize(600, 560);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    }
+    void cleanup() {
+        window.reset();
+        ws.reset();
+    }
+
+    void windowShapeAndTitle() {
+        QCOMPARE(window->minimumSize(), QSize(420, 480));
+        QCOMPARE(window->windowTitle(), QString("Untitled - Tavrelo 3"));
+        song::SetModified(ws->document, true, window->host());
+        QCOMPARE(window->windowTitle(), QString("*Untitled - Tavrelo 3"));
+        // The client area is the piano roll without the scroll bars.
+        QCOMPARE(ws->view.clientWidth, window->pianoRoll()->width());
+        QCOMPARE(ws->view.clientHeight, window->pianoRoll()->height());
+        QCOMPARE(ws->view.maxScrollY, 100 - (ws->view.clientHeight - 158) / 12);
+        QCOMPARE(window->renderer().BackBuffer().width() >= ws->view.clientWidth, true);
+    }
+
+    void menuStartsWithItsTextsGreyAndChecks() {
+        QAction* undo = window->MenuAction(CommandUndo);
+        QVERIFY(undo);
+        QCOMPARE(undo->text(), QString("&Undo\tCtrl+Z"));
+        QVERIFY(!undo->isEnabled());
+        QVERIFY(!window->MenuAction(40204)->isEnabled());  // "(none)" items
+        QVERIFY(!window->MenuAction(40190)->isEnabled());  // a heading
+        QVERIFY(!window->MenuAction(40254)->isEnabled());  // the bar between the menus
+        QCOMPARE(window->MenuAction(40213)->text(), QString("  (&3) Fade Out (linear)\tCtrl+3"));
+        QVERIFY(window->MenuAction(40121)->isChecked());   // Show All Tracks on by default
+        QVERIFY(!window->MenuAction(40114)->isChecked());  // Snap off by default
+        QVERIFY(!window->MenuAction(CommandZoomIn)->isEnabled());  // width 16 at start
+        QVERIFY(window->MenuAction(CommandZoomOut)->isEnabled());
+        QStringList tops;
+        for (QAction* a : window->menuBar()->actions()) tops << a->text();
+        QCOMPARE(tops, (QStringList{"&File", "&Song Configuration", "&Edit", "Note Volume (&1)",
+                                    "Note Volume (&2)", "|", "&Operations", "&Preferences", "&Help"}));
+    }
+
+    void zoomLabelsAndGreyStates() {
+        window->Dispatch(CommandZoomInKey);
+        QCOMPARE(ws->view.noteWidth, 16);
+        QCOMPARE(Hint(), QString("[100%]"));
+        QVERIFY(!window->MenuAction(CommandZoomIn)->isEnabled());
+        const char* labels[] = {"[87.5%]", "[75%]", "[62.5%]", "[50%]", "[37.5%]", "[25%]"};
+        for (const char* label : labels) {
+            window->Dispatch(CommandZoomOutKey);
+            QCOMPARE(Hint(), QString(label));
+            QVERIFY(window->MenuAction(CommandZoomIn)->isEnabled());
+        }
+        QCOMPARE(ws->view.noteWidth, 4);
+        QVERIFY(!window->MenuAction(CommandZoomOut)->isEnabled());
+        window->Dispatch(CommandZoomOut);
+        QCOMPARE(ws->view.noteWidth, 4);
+        // An odd width from the settings file keeps the previous label.
+        ws->view.noteWidth = 7;
+        window->Dispatch(CommandZoomIn);
+        QCOMPARE(ws->view.noteWidth, 9);
+        QCOMPARE(Hint(), QString("[25%]"));
+        QVERIFY(window->MenuAction(CommandZoomIn)->isEnabled());
+        QVERIFY(window->MenuAction(CommandZoomOut)->isEnabled());
+    }
+
+    void whilePlayingOnlySomeCommandsWork() {
+        QCOMPARE(window->Dispatch(40284, true), CommandResult::Done);  // F7 zooms
+        QCOMPARE(window->Dispatch(40030, true), CommandResult::Done);  // 3 selects track 3
+        QCOMPARE(int(ws->song->currentTrack), 2);
+        QCOMPARE(ws->recency.melody[0], 2);
+        QCOMPARE(window->Dispatch(40107, true), CommandResult::RefusedWhilePlaying);  // Ctrl+Z
+        QCOMPARE(window->Dispatch(40044, true), CommandResult::RefusedWhilePlaying);  // F2
+        QCOMPARE(window->Dispatch(40022, true), CommandResult::RefusedWhilePlaying);  // Ctrl+O
+        QCOMPARE(window->Dispatch(40112, true), CommandResult::RefusedWhilePlaying);
+        QCOMPARE(ws->selection.track, edit::NoSelection);
+        QCOMPARE(window->Dispatch(40275, false), CommandResult::Nothing);  // Ctrl+Alt+5
+        QCOMPARE(window->Dispatch(40149, false), CommandResult::Nothing);  // Shift+Num1
+        QCOMPARE(window->Dispatch(12345, false), CommandResult::Nothing);
+    }
+
+    void stoppedCommandsRun() {
+        QCOMPARE(window->Dispatch(40112, false), CommandResult::Done);  // Select All
+        QCOMPARE(ws->selection.track, 0);
+        QCOMPARE(window->Dispatch(40178, false), CommandResult::Done);  // Esc
+        QCOMPARE(ws->selection.track, edit::NoSelection);
+        QCOMPARE(window->Dispatch(40122, false), CommandResult::Done);  // Ctrl+F9
+        QCOMPARE(ws->preferences.drawDouble.load(), 0);
+        QVERIFY(!window->MenuAction(40121)->isChecked());
+        // Every command of the menu runs or says it is not there yet, without a fault.
+        for (const MenuEntry& e : MainMenuTable())
+            if (e.kind == MenuEntryKind::Item && e.command != CommandQuit) window->Dispatch(e.command, false);
+    }
+
+    void menuHints() {
+        window->ShowMenuHint(40282);
+        QCOMPARE(Hint(), QString("Expands the display area."));
+        ws->document.songPath = "/songs/tune.tav";
+        window->ShowMenuHint(CommandSave);
+        QCOMPARE(Hint(), QString("/songs/tune.tav"));
+        window->ShowMenuHint(40011);
+        QCOMPARE(Hint(), QString());
+    }
+
+    void scrollingFollowUps() {
+        window->ScrollHorizontal(ScrollPageForward);
+        QCOMPARE(ws->view.scrollX, 16);
+        QCOMPARE(window->horizontalBar()->value(), 16);
+        QCOMPARE(window->host().ControlText(song::ToolWindow::Player, 1006), QString("1"));
+        QCOMPARE(window->host().ControlText(song::ToolWindow::Player, 1005), QString("0"));
+        window->ScrollByArrowKey(ArrowRight);
+        QCOMPARE(window->host().ControlText(song::ToolWindow::Player, 1005), QString("1"));
+        window->ScrollVertical(ScrollPageForward);
+        QCOMPARE(ws->view.scrollY, 45);
+        QCOMPARE(window->verticalBar()->value(), 45);
+        // The bar's own actions go through the same scroll codes.
+        window->horizontalBar()->triggerAction(QAbstractSlider::SliderPageStepSub);
+        QCOMPARE(ws->view.scrollX, 16);
+        QCOMPARE(window->horizontalBar()->value(), 16);
+    }
+
+    void commandLineSong() {
+        QTemporaryDir dir;
+        const std::string path = dir.filePath("song.tav").toStdString();
+        auto other = std::make_unique<song::Song>();
+        other->wait = 90;
+        QVERIFY(song::SaveSongFile(*other, path).ok());
+        QVERIFY(window->OpenCommandLineSong(QString::fromStdString(path)));
+        QCOMPARE(window->windowTitle(), QString("song.tav - Tavrelo 3"));
+        QCOMPARE(int(ws->song->wait), 90);
+        QCOMPARE(window->host().ControlText(song::ToolWindow::Track, 1004), QString("90"));
+
+        // A file that passes the probe but is corrupt leaves the song and its name alone.
+        const QString bad = dir.filePath("bad.tav");
+        QFile f(bad);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("Tav-02 and nothing more");
+        f.close();
+        QVERIFY(!window->OpenCommandLineSong(bad));
+        QCOMPARE(messages, QStringList{"12/14"});
+        QCOMPARE(window->windowTitle(), QString("song.tav - Tavrelo 3"));
+        QCOMPARE(int(ws->song->wait), 90);
+        QVERIFY(!window->OpenCommandLineSong(dir.filePath("missing.tav")));
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"
