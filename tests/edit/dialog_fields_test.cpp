@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "edit/range_dialog_defaults.h"
 #include "edit/range_dialog_fields.h"
+#include "edit/selection.h"
 #include "event_list_helpers.h"
 #include "song/random.h"
 #include "support/recording_host.h"
@@ -207,6 +209,49 @@ TEST_F(RunDialogTest, SwappingATrackWithItselfReloadsItsSound) {
     RunSwapDialog(*song, host, 4, 4);
     EXPECT_EQ(Events(*song, 4), V{NoteAt(0, 1, 30)});
     EXPECT_EQ(host.calls, (std::vector<std::string>{"wave 4 44 0", "wave 4 44 0"}));
+}
+
+TEST(DialogDefaults, ComeFromTheSelectionOrTheCurrentTrack) {
+    song::SongBlock grid;  // 4 x 4
+    const Selection none;
+    const CopyDialogTexts plain = CopyDialogDefaults(none, grid, 9, "12");
+    EXPECT_EQ(plain.sourceTrack, "W");
+    EXPECT_EQ(plain.sourceMeasure, "12");
+    EXPECT_EQ(plain.endMeasure, "");
+    EXPECT_EQ(plain.endStep, "0");
+    EXPECT_EQ(plain.destTrack, "W");
+    EXPECT_EQ(plain.times, "1");
+
+    const Selection sel{2, 20, 35, 0};
+    const CopyDialogTexts copy = CopyDialogDefaults(sel, grid, 9, "12");
+    EXPECT_EQ(copy.sourceTrack, "3");
+    EXPECT_EQ(copy.sourceMeasure, "1");
+    EXPECT_EQ(copy.sourceStep, "4");
+    EXPECT_EQ(copy.endMeasure, "2");
+    EXPECT_EQ(copy.endStep, "4");
+    EXPECT_EQ(copy.destTrack, "W");
+    EXPECT_EQ(copy.destMeasure, "");
+    EXPECT_EQ(copy.destStep, "0");
+
+    // The defaults of a selection read back as that selection's range.
+    const CopyDialogResult back = CheckCopyDialog({copy.sourceTrack, copy.sourceMeasure, copy.sourceStep,
+                                                   copy.endMeasure, copy.endStep, copy.destTrack, "0",
+                                                   copy.destStep, copy.times},
+                                                  16);
+    ASSERT_FALSE(back.error.Failed());
+    EXPECT_EQ(back.request.from, 20);
+    EXPECT_EQ(back.request.to, 35);
+
+    const MeasureRangeTexts range = MeasureRangeDefaults(Selection{2, 16, 31, 0}, grid, 0);
+    EXPECT_EQ(range.track, "1");
+    EXPECT_EQ(range.fromMeasure, "1");
+    EXPECT_EQ(range.toMeasure, "2");
+    EXPECT_EQ(range.value, "1");
+    EXPECT_EQ(MeasureRangeDefaults(none, grid, 0).fromMeasure, "");
+
+    EXPECT_EQ(SwapDialogDefaults(sel, 9).leftTrack, "3");
+    EXPECT_EQ(SwapDialogDefaults(none, 9).leftTrack, "W");
+    EXPECT_EQ(SwapDialogDefaults(none, 9).rightTrack, "W");
 }
 
 }  // namespace
