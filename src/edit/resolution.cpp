@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <string>
 
 #include "edit/note_edit.h"
 #include "song/host.h"
@@ -88,6 +89,22 @@ int ReduceResolution(Song& song, int a, song::Host& host) {
     if (song.stepsPerBeat / a > 0) song.stepsPerBeat = static_cast<std::uint8_t>(song.stepsPerBeat / a);
     FinishRescale(song, host);
     return 1;
+}
+
+int RunResolutionCommand(Song& song, int command, song::Host& host) {
+    int result = 0;
+    switch (command) {
+    case CommandIncreaseResolution2: result = IncreaseResolution(song, 2, host); break;
+    case CommandIncreaseResolution3: result = IncreaseResolution(song, 3, host); break;
+    case CommandReduceResolution2: result = ReduceResolution(song, 2, host); break;
+    case CommandReduceResolution3: result = ReduceResolution(song, 3, host); break;
+    default: return -1;
+    }
+    host.SetScrollX(0);
+    host.SeekPlayback(0);
+    host.RedrawView();
+    host.SetControlText(song::ToolWindow::Track, 1004, std::to_string(song.wait));
+    return result;
 }
 
 }  // namespace tav::edit

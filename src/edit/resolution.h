@@ -29,4 +29,10 @@ int IncreaseResolution(song::Song& song, int a, song::Host& host);
 // UI thread.
 int ReduceResolution(song::Song& song, int a, song::Host& host);
 
+// The four resolution commands after the caller has recorded undo: the operation, then the view
+// scrolled to step 0, playback moved to step 0, a redraw and the new wait in the track window's
+// box 1004. Returns the operation's result, or -1 for any other command (nothing done). The
+// caller gives the keyboard focus back to the main window. UI thread.
+int RunResolutionCommand(song::Song& song, int command, song::Host& host);
+
 }  // namespace tav::edit

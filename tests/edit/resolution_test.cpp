@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "event_list_helpers.h"
 #include "support/recording_host.h"
 
@@ -108,6 +110,22 @@ TEST_F(ResolutionTest, ReduceThenIncreaseLosesOddEventsAndKeepsOnlyMelodyLengths
     EXPECT_EQ(Events(*song, 8), V{NoteAt(0, 2, 30)});
     EXPECT_EQ(song->wait, 128);
     EXPECT_EQ(song->stepsPerBeat, 4);
+}
+
+TEST_F(ResolutionTest, CommandsRunTheOperationAndTheFollowUps) {
+    const std::vector<std::tuple<int, int, int>> cases{{40091, 64, 8}, {40092, 42, 12}, {40093, 256, 2}, {40094, 384, 1}};
+    for (const auto& [command, wait, steps] : cases) {
+        song = test::MakeSong();
+        host.calls.clear();
+        EXPECT_EQ(RunResolutionCommand(*song, command, host), 1) << command;
+        EXPECT_EQ(song->wait, wait) << command;
+        EXPECT_EQ(song->stepsPerBeat, steps) << command;
+        const std::vector<std::string> tail(host.calls.end() - 4, host.calls.end());
+        EXPECT_EQ(tail, (std::vector<std::string>{"scroll 0", "seek 0", "redraw", "control 1004 " + std::to_string(wait)}));
+    }
+    host.calls.clear();
+    EXPECT_EQ(RunResolutionCommand(*song, 40095, host), -1);
+    EXPECT_TRUE(host.calls.empty());
 }
 
 }  // namespace
