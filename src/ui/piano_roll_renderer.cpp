@@ -206,10 +206,15 @@ void PianoRollRenderer::RedrawView(const ViewBitmaps& pictures, const RenderInpu
         busy_ = false;
         return;
     }
-    backBuffer_.fill(Qt::black);
-
     const int x0 = KeyColumnWidth - (f.sx % s) * f.W;
     const int y0 = -(f.sy % 12) * RowHeight;
+    // Black where neither the grid strip nor the keyboard will cover the client area.
+    const int coveredEnd = gridStrip_.isNull() ? 0 : std::max(y0 + 8 * OctaveHeight, 0);
+    if (coveredEnd < h) {
+        const qsizetype stride = backBuffer_.bytesPerLine();
+        for (int y = coveredEnd; y < h; ++y)
+            std::fill_n(reinterpret_cast<QRgb*>(backBuffer_.bits() + y * stride), w, qRgb(0, 0, 0));
+    }
     if (!gridStrip_.isNull())
         for (int n = 0; n < 8; ++n)
             CopyRect(backBuffer_, f.clip, x0, y0 + OctaveHeight * n, gridStrip_, 0, 0, w - x0, OctaveHeight);
