@@ -31,9 +31,6 @@ inline constexpr int CaptionDeleteError = 21;
 inline constexpr int CaptionPanError = 16;
 inline constexpr int CaptionTransposeError = 22;
 inline constexpr int CaptionVolumeError = 23;
-// Shown after the swap confirmation when a melody waveform reached a drum track, which then
-// plays drum 0 ("Bass01") instead.
-inline constexpr int TextSwapDrumReset = 119;
 
 // Fields of DLGCOPY (control numbers in brackets). DLGCOPY2 uses the same range and destination
 // fields and no track fields.
@@ -112,7 +109,8 @@ struct SwapDialogResult {
 };
 SwapDialogResult CheckSwapDialog(std::string_view leftTrack, std::string_view rightTrack);
 // Swaps, reloads the left and then the right track's sound through host, and returns
-// "Replaced the designated Track."; drumReset tells the caller to add TextSwapDrumReset.
+// "Replaced the designated Track."; drumReset says a drum track received a melody waveform
+// number beyond the drum list and now plays drum 0 ("Bass01").
 struct SwapDialogDone {
     DialogMessage confirmation;
     bool drumReset = false;
