@@ -45,27 +45,26 @@ void Channel::UpdateGain() { gain_ = GainOf(volume_, pan_); }
 
 void Channel::MixInto(float* mix, int frames, int outputRate, float gain) {
     if (!playing_ || !exists() || frames <= 0) return;
-    const std::uint8_t* data = buffer_->data.data();
+    const float* value = buffer_->value.data();
+    const float* slope = buffer_->slope.data();
     const std::uint64_t end = static_cast<std::uint64_t>(buffer_->length()) << 32;
     const std::uint64_t step =
         (static_cast<std::uint64_t>(rate_) << 32) / static_cast<std::uint64_t>(std::max(outputRate, 1));
-    const float gl = gain_.left * gain * (1.0f / 128.0f);
-    const float gr = gain_.right * gain * (1.0f / 128.0f);
+    const float gl = gain_.left * gain;
+    const float gr = gain_.right * gain;
     constexpr float fracScale = 1.0f / 4294967296.0f;
     std::uint64_t pos = position_;
     int done = 0;
     while (done < frames) {
         // Frames until the position passes the end of the data.
         const std::uint64_t left = end - pos;
-        const std::uint64_t untilEnd = step == 0 ? frames : (left + step - 1) / step;
+        const std::uint64_t untilEnd = (left + step - 1) / step;
         const int n = static_cast<int>(std::min<std::uint64_t>(untilEnd, static_cast<std::uint64_t>(frames - done)));
         float* out = mix + 2 * done;
         for (int i = 0; i < n; ++i) {
-            const std::uint32_t index = static_cast<std::uint32_t>(pos >> 32);
+            const auto index = static_cast<std::uint32_t>(pos >> 32);
             const float frac = static_cast<float>(static_cast<std::uint32_t>(pos)) * fracScale;
-            const float s0 = static_cast<float>(data[index]);
-            const float s1 = static_cast<float>(data[index + 1]);
-            const float s = s0 + (s1 - s0) * frac - 128.0f;
+            const float s = value[index] + slope[index] * frac;
             out[2 * i] += s * gl;
             out[2 * i + 1] += s * gr;
             pos += step;

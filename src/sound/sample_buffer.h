@@ -17,6 +17,10 @@ struct Retirable {
 // mixer can interpolate across the loop point without a branch. Immutable once handed over.
 struct SampleBuffer : Retirable {
     std::vector<std::uint8_t> data;  // length() samples + 1 guard byte
+    // The same samples for the mixer: value[i] = (data[i] - 128) / 128 and
+    // slope[i] = value[i + 1] - value[i], so interpolation is one multiply-add.
+    std::vector<float> value;
+    std::vector<float> slope;
     int nativeRate = 22050;
 
     // Takes the samples and adds the guard byte. UI thread (allocates).

@@ -119,7 +119,7 @@ private:
         const SampleBuffer* sound = nullptr;
     };
     static constexpr std::size_t QueueSize = 1024;
-    static constexpr int MixFrames = 512;
+    static constexpr int MixFrames = 1024;
 
     void Post(const Command& command);
     void Apply(const Command& command);
