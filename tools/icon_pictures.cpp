@@ -68,7 +68,7 @@ std::string IconSvg() {
     char line[256];
     for (const Shape& s : IconShapes()) {
         std::snprintf(line, sizeof line,
-                      "  <rect x=\"%g\" y=\"%g\" width=\"%g\" height=\"%g\" rx=\"%g\" fill=\"#%02x%02x%02x\"/>\n", s.x0,
+                      "  <rect x=\"%g\" y=\"%g\" width=\"%g\" height=\"%g\" rx=\"%g\" fill=\"#%02x%02x%02x\" stroke=\"none\"/>\n", s.x0,
                       s.y0, s.x1 - s.x0, s.y1 - s.y0, s.radius, s.colour.r, s.colour.g, s.colour.b);
         svg += line;
     }

@@ -140,7 +140,15 @@ WaveCycle Finish(Cycle c) {
         for (int k = -8; k <= 8; ++k) rough += std::fabs(at(r + k) - at(r + k - 1));
         const double jump = std::fabs(at(r) - at(r - 1));
         const double rising = at(r) >= at(r - 1) ? 0.0 : 0.001;
-        const double cost = 4.0 * jump + rough + 0.05 * std::fabs(at(r)) + rising * peak;
+        // The top octaves play every 16th or 32nd sample only; an offset in that subset
+        // would click when such a note starts or stops.
+        double offset = 0;
+        for (int step : {32, 16, 8}) {
+            double sum = 0;
+            for (int i = 0; i < kWaveLength; i += step) sum += at(r + i);
+            offset += std::fabs(sum / (kWaveLength / step)) * (step == 32 ? 3.0 : step == 16 ? 1.5 : 0.75);
+        }
+        const double cost = 10.0 * jump + rough + 0.05 * std::fabs(at(r)) + rising * peak + offset;
         if (cost < bestCost - 1e-12) {
             bestCost = cost;
             best = r;
