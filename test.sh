@@ -27,7 +27,7 @@ cmake -S "$here" -B "$here/build-tsan" -DCMAKE_BUILD_TYPE=Debug -DTAVRELO_UI=OFF
   -DTAVRELO_SANITIZE=thread >/dev/null
 cmake --build "$here/build-tsan" -j"$jobs"
 TSAN_OPTIONS=halt_on_error=1 \
-  ctest --test-dir "$here/build-tsan" -j"$jobs" --output-on-failure --timeout 600 -R "${TSAN_TESTS:-Thread|Race|Playback}"
+  ctest --test-dir "$here/build-tsan" -j"$jobs" --output-on-failure --timeout 600 -R "${TSAN_TESTS:-^(PlaybackRace|EngineFixture|OutputFixture)\.}"
 
 step "Song-file fuzzer, 30 seconds (build-fuzz/)"
 cmake -S "$here" -B "$here/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \

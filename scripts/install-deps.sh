@@ -9,7 +9,7 @@ packages=(
   portaudio19-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth xdotool imagemagick pulseaudio
+  xvfb xauth xdotool imagemagick pulseaudio libasound2-plugins
 )
 
 missing=()
