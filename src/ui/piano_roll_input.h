@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Qt glue that feeds the piano roll's mouse and key events to the mouse handlers and the playing keyboard.
+#pragma once
+#include <QObject>
+#include <QPointer>
+
+#include "ui/mouse_editing.h"
+#include "ui/playing_keyboard.h"
+
+class QKeyEvent;
+class QMouseEvent;
+class QWidget;
+
+namespace tav::ui {
+
+// Commands of the keys P and O: a left or a right press where the mouse pointer is.
+inline constexpr int CommandPressAtPointer = 40025;
+inline constexpr int CommandErasePressAtPointer = 40026;
+
+// The physical key code (see PhysicalKey) of a key event. With xkbScanCodes (X11, Wayland)
+// the native scan code less 8 is taken; otherwise, or when the platform gives none, the key's
+// place on a US keyboard is inferred from its Qt key. 0 when neither is known.
+int PhysicalKeyCode(unsigned nativeScanCode, int qtKey, bool xkbScanCodes);
+// True when this session's native scan codes are xkb key codes.
+bool NativeScanCodesAreXkb();
+// Track (current + delta) taken modulo 16, for the side mouse buttons.
+int AdjacentTrack(int current, int delta);
+
+// An event filter for the piano-roll view (mouse and keys) and the main window (keys).
+// Left, right and middle presses (double clicks count as presses), moves and releases go to
+// the MouseEditor; the back and forward side buttons select the next and the previous track
+// on release; piano keys, Tab and Shift go to the PlayingKeyboard, auto-repeat releases are
+// dropped. Other events pass on. UI thread.
+class PianoRollInput : public QObject {
+    Q_OBJECT
+public:
+    PianoRollInput(Workspace& workspace, song::Host& host, QWidget& view, PianoRollWindow window,
+                   QObject* parent = nullptr);
+
+    // Commands 40025 and 40026: the press at the pointer, with neither Shift nor Ctrl.
+    void PressAtPointer(int command);
+
+    MouseEditor& editor() { return editor_; }
+    PlayingKeyboard& keyboard() { return keyboard_; }
+    bool tabHeld() const { return tabHeld_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    PointerState StateOf(const QMouseEvent& event) const;
+    bool OnMouse(QMouseEvent& event);
+    bool OnKey(QKeyEvent& event, bool down);
+
+    Workspace& ws_;
+    QPointer<QWidget> view_;
+    PianoRollWindow window_;
+    MouseEditor editor_;
+    EngineKeyboardSound sound_;
+    PlayingKeyboard keyboard_;
+    bool tabHeld_ = false;
+    bool menuKeyHeld_ = false;
+    bool xkbScanCodes_ = false;
+};
+
+}  // namespace tav::ui
