@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake g++ pkg-config make
+  cmake g++ pkg-config make zlib1g-dev
   qt6-base-dev fonts-dejavu-core fonts-liberation
   portaudio19-dev
   libgtest-dev libgmock-dev libbenchmark-dev
