@@ -1,0 +1,192 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Mouse and key events of the piano roll turned into the mouse handlers and the playing keyboard.
+#include "ui/piano_roll_input.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWidget>
+#include <utility>
+
+#include "song/song.h"
+#include "ui/workspace.h"
+
+namespace tav::ui {
+namespace {
+
+// X11 and Wayland key codes are the input event codes plus 8.
+constexpr unsigned XkbOffset = 8;
+
+// Where a key sits on a US keyboard, for platforms that report no scan codes.
+int UsPositionOf(int qtKey) {
+    switch (qtKey) {
+    case Qt::Key_Z: return 44;
+    case Qt::Key_S: return 31;
+    case Qt::Key_X: return 45;
+    case Qt::Key_C: return 46;
+    case Qt::Key_F: return 33;
+    case Qt::Key_V: return 47;
+    case Qt::Key_G: return 34;
+    case Qt::Key_B: return 48;
+    case Qt::Key_N: return 49;
+    case Qt::Key_J: return 36;
+    case Qt::Key_M: return 50;
+    case Qt::Key_K: return 37;
+    case Qt::Key_Comma:
+    case Qt::Key_Less: return 51;
+    case Qt::Key_L: return 38;
+    case Qt::Key_Period:
+    case Qt::Key_Greater: return 52;
+    case Qt::Key_Slash:
+    case Qt::Key_Question: return 53;
+    case Qt::Key_Apostrophe:
+    case Qt::Key_QuoteDbl: return 40;
+    case Qt::Key_Backslash:
+    case Qt::Key_Bar: return 43;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return PhysicalTab;
+    case Qt::Key_Shift: return PhysicalLeftShift;
+    default: return 0;
+    }
+}
+
+bool IsTab(int qtKey) { return qtKey == Qt::Key_Tab || qtKey == Qt::Key_Backtab; }
+
+}  // namespace
+
+int PhysicalKeyCode(unsigned nativeScanCode, int qtKey, bool xkbScanCodes) {
+    if (xkbScanCodes && nativeScanCode > XkbOffset && nativeScanCode - XkbOffset < PhysicalKeyCount)
+        return static_cast<int>(nativeScanCode - XkbOffset);
+    return UsPositionOf(qtKey);
+}
+
+bool NativeScanCodesAreXkb() {
+    const QString platform = QGuiApplication::platformName();
+    return platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"));
+}
+
+int AdjacentTrack(int current, int delta) {
+    return ((current + delta) % song::TrackCount + song::TrackCount) % song::TrackCount;
+}
+
+PianoRollInput::PianoRollInput(Workspace& workspace, song::Host& host, QWidget& view,
+                               PianoRollWindow window, QObject* parent)
+    : QObject(parent),
+      ws_(workspace),
+      view_(&view),
+      window_(window),
+      editor_(workspace, host, std::move(window)),
+      sound_(workspace),
+      keyboard_(workspace, host, sound_),
+      xkbScanCodes_(NativeScanCodesAreXkb()) {}
+
+PointerState PianoRollInput::StateOf(const QMouseEvent& event) const {
+    PointerState p;
+    const QPoint at = event.position().toPoint();
+    p.x = at.x();
+    p.y = at.y();
+    const Qt::KeyboardModifiers mods = event.modifiers();
+    p.shift = mods.testFlag(Qt::ShiftModifier);
+    p.ctrl = mods.testFlag(Qt::ControlModifier);
+    p.leftDown = event.buttons().testFlag(Qt::LeftButton);
+    p.rightDown = event.buttons().testFlag(Qt::RightButton);
+    p.tabDown = tabHeld_;
+    p.snapKeys = mods.testFlag(Qt::AltModifier) ? edit::SnapKeysAlt
+                 : menuKeyHeld_                 ? edit::SnapKeysApps
+                                                : edit::SnapKeysNone;
+    return p;
+}
+
+void PianoRollInput::PressAtPointer(int command) {
+    if (!view_) return;
+    const QPoint at = view_->mapFromGlobal(QCursor::pos());
+    PointerState p;
+    p.x = at.x();
+    p.y = at.y();
+    p.tabDown = tabHeld_;
+    p.snapKeys = QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier) ? edit::SnapKeysAlt
+                 : menuKeyHeld_                                                       ? edit::SnapKeysApps
+                                                                                      : edit::SnapKeysNone;
+    if (command == CommandPressAtPointer)
+        editor_.OnLeftPress(p);
+    else if (command == CommandErasePressAtPointer)
+        editor_.OnRightPress(p);
+}
+
+bool PianoRollInput::OnMouse(QMouseEvent& event) {
+    const PointerState p = StateOf(event);
+    switch (event.type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        // A double click is two presses, as the piano roll has no double-click gesture.
+        switch (event.button()) {
+        case Qt::LeftButton: editor_.OnLeftPress(p); break;
+        case Qt::RightButton: editor_.OnRightPress(p); break;
+        case Qt::MiddleButton: editor_.OnMiddlePress(p); break;
+        default: break;
+        }
+        break;
+    case QEvent::MouseButtonRelease:
+        switch (event.button()) {
+        case Qt::LeftButton: editor_.OnLeftRelease(p); break;
+        case Qt::RightButton: editor_.OnRightRelease(p); break;
+        case Qt::BackButton:
+        case Qt::ForwardButton:
+            if (window_.selectTrack) {
+                const int delta = event.button() == Qt::BackButton ? 1 : -1;
+                window_.selectTrack(AdjacentTrack(ws_.song->currentTrack, delta));
+            }
+            break;
+        default: break;
+        }
+        break;
+    case QEvent::MouseMove:
+        editor_.OnMouseMove(p);
+        break;
+    default:
+        return false;
+    }
+    event.accept();
+    return true;
+}
+
+bool PianoRollInput::OnKey(QKeyEvent& event, bool down) {
+    const int qtKey = event.key();
+    const bool repeat = event.isAutoRepeat();
+    if (IsTab(qtKey) && !repeat) tabHeld_ = down;
+    if (qtKey == Qt::Key_Menu && !repeat) menuKeyHeld_ = down;
+    // Alt with a key is a menu key, never a note.
+    if (down && event.modifiers().testFlag(Qt::AltModifier)) return false;
+    const int physical = PhysicalKeyCode(event.nativeScanCode(), qtKey, xkbScanCodes_);
+    bool ours = false;
+    if (down)
+        ours = keyboard_.KeyDown(physical, repeat);
+    else if (repeat)
+        // Auto-repeat sends a release before each repeated press; the key is still down.
+        ours = physical == PhysicalTab || PlayKeyTable()[static_cast<std::size_t>(physical)] != NoPlayKey ||
+               physical == PhysicalLeftShift || physical == PhysicalRightShift;
+    else
+        ours = keyboard_.KeyUp(physical);
+    if (ours) event.accept();
+    return ours;
+}
+
+bool PianoRollInput::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseMove:
+        if (watched != view_) return false;
+        return OnMouse(*static_cast<QMouseEvent*>(event));
+    case QEvent::KeyPress:
+        return OnKey(*static_cast<QKeyEvent*>(event), true);
+    case QEvent::KeyRelease:
+        return OnKey(*static_cast<QKeyEvent*>(event), false);
+    default:
+        return false;
+    }
+}
+
+}  // namespace tav::ui
