@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The "Default Pan/Volume" dialog: the pan and volume every new note of a track starts with.
+#pragma once
+#include "song/default_pan_volume.h"
+#include "ui/field_dialog.h"
+
+namespace tav::ui {
+
+struct DialogContext;
+
+// Shows the song's defaultPan and defaultVolume tables in 32 boxes; the buttons change only
+// the boxes, OK checks and stores them. The tool windows are disabled while it exists.
+class DefaultPanVolumeDialog : public FieldDialog {
+    Q_OBJECT
+public:
+    explicit DefaultPanVolumeDialog(DialogContext& context);
+    ~DefaultPanVolumeDialog() override;
+
+    song::DefaultFields Fields() const;
+    void ShowFields(const song::DefaultFields& fields);
+
+    // OK: stores and closes, or shows the first bad box's message and stays open.
+    void OnOk();
+    void OnLoad();
+    void OnSave();
+
+private:
+    // Applies an action of the core to the boxes.
+    template <typename Action>
+    void Change(Action action);
+    // The file name the load and save dialogs propose: the song's path ending in "pvi".
+    QString ProposedPviName() const;
+
+    DialogContext& context_;
+};
+
+}  // namespace tav::ui

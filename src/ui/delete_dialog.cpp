@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The "Delete" dialog's fields, defaults and OK.
+#include "ui/delete_dialog.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "edit/range_dialog_fields.h"
+#include "ui/dialog_commands.h"
+#include "ui/workspace.h"
+
+namespace tav::ui {
+
+DeleteDialog::DeleteDialog(DialogContext& context) : RangeDialog(context, QStringLiteral("Delete")) {
+    auto* layout = new QVBoxLayout(this);
+    auto* grid = new QGridLayout;
+    layout->addLayout(grid);
+    QWidget* track = MakeEdit(1004, false, 36);
+    QWidget* from = MakeEdit(1018, true);
+    QWidget* to = MakeEdit(1019, true);
+    grid->addWidget(MakeLabel(QStringLiteral("&Track"), track), 0, 0);
+    grid->addWidget(MakeLabel(QStringLiteral("&From"), from), 0, 1);
+    grid->addWidget(MakeLabel(QStringLiteral("T&o"), to), 0, 2);
+    grid->addWidget(track, 1, 0);
+    grid->addWidget(from, 1, 1);
+    grid->addWidget(to, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("(measures)"), this), 1, 3);
+    AddOkCancel(layout);
+
+    SetText(1004, CurrentLetter());
+    if (HasSelection()) {
+        SetNumber(1018, Position(1));
+        SetNumber(1019, Position(3));
+    }
+}
+
+void DeleteDialog::OnOk() {
+    const std::string track = Field(1004), from = Field(1018), to = Field(1019);
+    const edit::DeleteDialogResult checked = edit::CheckDeleteDialog({track, from, to}, StepsPerMeasure());
+    if (checked.ignored || Failed(checked.error)) return;
+    RecordUndo();
+    Confirm(edit::RunDeleteDialog(*context_.workspace.song, checked.range));
+}
+
+}  // namespace tav::ui

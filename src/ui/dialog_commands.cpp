@@ -1,0 +1,192 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Command numbers to dialogs, and the dialog context's hooks.
+#include "ui/dialog_commands.h"
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QUrl>
+
+#include "song/note_memory.h"
+#include "song/text_table.h"
+#include "ui/about_dialog.h"
+#include "ui/copy_dialog.h"
+#include "ui/default_pan_volume_dialog.h"
+#include "ui/delete_dialog.h"
+#include "ui/help_window.h"
+#include "ui/instruments_dialog.h"
+#include "ui/memory_usage_dialog.h"
+#include "ui/midi_export_dialog.h"
+#include "ui/multi_copy_dialog.h"
+#include "ui/range_modifier_dialog.h"
+#include "ui/song_properties_dialog.h"
+#include "ui/swap_dialog.h"
+#include "ui/themes.h"
+#include "ui/themes_dialog.h"
+#include "ui/workspace.h"
+
+namespace tav::ui {
+namespace {
+
+QString FromView(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+enum class Dialog {
+    None,
+    DefaultPanVolume,
+    MemoryUsage,
+    RebuildMemory,
+    Copy,
+    MultiCopy,
+    Delete,
+    Pan,
+    Transpose,
+    Volume,
+    Swap,
+    SongProperties,
+    MidiExport,
+    Instruments,
+    Themes,
+    Help,
+    About,
+};
+
+Dialog DialogFor(int command) {
+    switch (command) {
+    case 40020: case 40045: return Dialog::DefaultPanVolume;
+    case 40017: return Dialog::MemoryUsage;
+    case 40103: return Dialog::RebuildMemory;
+    case 40012: case 40047: return Dialog::Copy;
+    case 40019: case 40048: return Dialog::MultiCopy;
+    case 40010: case 40046: return Dialog::Delete;
+    case 40013: case 40073: return Dialog::Pan;
+    case 40014: case 40074: return Dialog::Transpose;
+    case 40015: case 40072: return Dialog::Volume;
+    case 40257: case 40260: return Dialog::Swap;
+    case 1002: case 40044: return Dialog::SongProperties;
+    case 40259: case 40264: return Dialog::MidiExport;
+    case 40005: case 40027: return Dialog::Instruments;
+    case 40290: return Dialog::Themes;
+    case 40100: case 40268: return Dialog::Help;
+    case 40018: return Dialog::About;
+    default: return Dialog::None;
+    }
+}
+
+template <typename D, typename... Args>
+void RunModal(Args&&... args) {
+    D dialog(std::forward<Args>(args)...);
+    dialog.exec();
+}
+
+void RunMidiExport(DialogContext& context) {
+    MidiExportDialog dialog(context);
+    if (dialog.exec() != QDialog::Accepted || dialog.ChosenPath().isEmpty()) return;
+    sound::ExportMidi(*context.workspace.song, context.midiExport, dialog.ChosenPath().toStdString(),
+                      context.host);
+}
+
+void RunThemes(DialogContext& context) {
+    const QString folder = ThemesFolder(QString::fromStdString(context.workspace.programFolder));
+    CreateThemesFolder(folder);
+    ThemesDialog dialog(context, folder);
+    dialog.exec();
+}
+
+void RunAbout(DialogContext& context) {
+    auto meow = [&context] {
+        if (context.playSystemSound) context.playSystemSound("CAT");
+    };
+    meow();
+    context.EnableToolWindows(false);
+    AboutDialog dialog(context.owner, meow);
+    dialog.exec();
+    context.EnableToolWindows(true);
+}
+
+}  // namespace
+
+DialogContext::DialogContext(Workspace& ws, song::Host& h, QWidget* o)
+    : workspace(ws), host(h), owner(o), midiExport(sound::MidiExportSettingsFrom(ws.settings.midiExport)) {}
+
+DialogContext::~DialogContext() {
+    if (help) delete help.data();
+}
+
+void DialogContext::EnableToolWindows(bool enabled) const {
+    if (enableToolWindows) enableToolWindows(enabled);
+}
+
+void DialogContext::EnablePlayer(bool enabled) const {
+    if (enablePlayer) enablePlayer(enabled);
+}
+
+QString DialogContext::PlayerMeasureText() const { return playerMeasureText ? playerMeasureText() : QString(); }
+
+void DialogContext::StopAllNotes() const {
+    if (stopAllNotes) stopAllNotes();
+    else host.StopPreviewNote();
+}
+
+QString DialogContext::ChooseFile(const FileRequest& request) const {
+    if (chooseFile) return chooseFile(request);
+    QFileDialog dialog(owner, FromView(song::StringText(request.titleText)));
+    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setNameFilters(FileDialogFilters(request.filterText));
+    dialog.setDefaultSuffix(request.defaultSuffix);
+    if (!request.proposed.isEmpty()) dialog.selectFile(request.proposed);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+    return dialog.selectedFiles().first();
+}
+
+QStringList FileDialogFilters(int filterText) {
+    // Items come in pairs: a description that already shows its pattern, then the pattern.
+    const auto items = song::TextListItems(filterText);
+    QStringList filters;
+    for (std::size_t i = 0; i + 1 < items.size(); i += 2) {
+        const QString name = FromView(items[i]);
+        const QString pattern = FromView(items[i + 1]);
+        filters << (name.contains(pattern) ? name : name + QStringLiteral(" (") + pattern + QLatin1Char(')'));
+    }
+    return filters;
+}
+
+bool IsDialogCommand(int command) { return DialogFor(command) != Dialog::None; }
+
+bool RunDialogCommand(int command, DialogContext& context) {
+    Workspace& ws = context.workspace;
+    switch (DialogFor(command)) {
+    case Dialog::None: return false;
+    case Dialog::DefaultPanVolume: RunModal<DefaultPanVolumeDialog>(context); break;
+    case Dialog::MemoryUsage: RunModal<MemoryUsageDialog>(context); break;
+    case Dialog::RebuildMemory:
+        song::RebuildNoteMemoryCommand(*ws.history, *ws.song, ws.document, context.host);
+        break;
+    case Dialog::Copy: RunModal<CopyDialog>(context); break;
+    case Dialog::MultiCopy: RunModal<MultiCopyDialog>(context); break;
+    case Dialog::Delete: RunModal<DeleteDialog>(context); break;
+    case Dialog::Pan: RunModal<RangeModifierDialog>(context, edit::ModifierDialog::Pan); break;
+    case Dialog::Transpose: RunModal<RangeModifierDialog>(context, edit::ModifierDialog::Transpose); break;
+    case Dialog::Volume: RunModal<RangeModifierDialog>(context, edit::ModifierDialog::Volume); break;
+    case Dialog::Swap: RunModal<SwapDialog>(context); break;
+    case Dialog::SongProperties: OpenSongProperties(context); break;
+    case Dialog::MidiExport: RunMidiExport(context); break;
+    case Dialog::Instruments: OpenInstruments(context); break;
+    case Dialog::Themes: RunThemes(context); break;
+    case Dialog::Help: OpenHelp(context); break;
+    case Dialog::About: RunAbout(context); break;
+    }
+    return true;
+}
+
+void OpenSongProperties(DialogContext& context) { RunModal<SongPropertiesDialog>(context); }
+
+void OpenInstruments(DialogContext& context) { RunModal<InstrumentsDialog>(context); }
+
+void OpenHelp(DialogContext& context) {
+    if (!context.help) context.help = new HelpWindow(context.owner);
+    context.help->ShowInactive();
+}
+
+}  // namespace tav::ui

@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Fields, defaults and OK of the pan, transpose and volume dialogs.
+#include "ui/range_modifier_dialog.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "ui/dialog_commands.h"
+#include "ui/workspace.h"
+
+namespace tav::ui {
+namespace {
+
+QString Caption(edit::ModifierDialog kind) {
+    switch (kind) {
+    case edit::ModifierDialog::Pan: return QStringLiteral("Edit Pan");
+    case edit::ModifierDialog::Transpose: return QStringLiteral("Transpose");
+    case edit::ModifierDialog::Volume: return QStringLiteral("Edit Volume");
+    }
+    return QString();
+}
+
+}  // namespace
+
+RangeModifierDialog::RangeModifierDialog(DialogContext& context, edit::ModifierDialog kind)
+    : RangeDialog(context, Caption(kind)), kind_(kind) {
+    auto* layout = new QVBoxLayout(this);
+    auto* row = new QHBoxLayout;
+    layout->addLayout(row);
+    auto* grid = new QGridLayout;
+    row->addLayout(grid);
+    QWidget* track = MakeEdit(1032, false, 36);
+    QWidget* from = MakeEdit(1033, true);
+    QWidget* to = MakeEdit(1022, true);
+    QWidget* value = MakeEdit(1004, true);
+    grid->addWidget(MakeLabel(QStringLiteral("&Track"), track), 0, 0);
+    grid->addWidget(MakeLabel(QStringLiteral("&From"), from), 0, 1);
+    grid->addWidget(MakeLabel(QStringLiteral("T&o"), to), 0, 2);
+    grid->addWidget(MakeLabel(QStringLiteral("&Value"), value), 0, 3);
+    grid->addWidget(track, 1, 0);
+    grid->addWidget(from, 1, 1);
+    grid->addWidget(to, 1, 2);
+    grid->addWidget(value, 1, 3);
+
+    auto* direction = new QGroupBox(QStringLiteral("Direction"), this);
+    auto* radios = new QVBoxLayout(direction);
+    QRadioButton* up = MakeRadio(1029, QStringLiteral("&Up"));
+    QRadioButton* down = MakeRadio(1030, QStringLiteral("&Dn"));
+    up->setParent(direction);
+    down->setParent(direction);
+    radios->addWidget(up);
+    radios->addWidget(down);
+    row->addWidget(direction);
+    AddOkCancel(layout);
+
+    up->setChecked(true);
+    SetText(1032, CurrentLetter());
+    if (HasSelection()) {
+        SetNumber(1033, Position(1));
+        SetNumber(1022, Position(3));
+    }
+    SetText(1004, QStringLiteral("1"));
+}
+
+void RangeModifierDialog::OnOk() {
+    const std::string track = Field(1032), from = Field(1033), to = Field(1022), value = Field(1004);
+    const edit::ModifierDialogFields fields{track, from, to, value, Checked(1030)};
+    const edit::ModifierDialogResult checked = edit::CheckModifierDialog(kind_, fields, StepsPerMeasure());
+    if (Failed(checked.error)) return;
+    RecordUndo();
+    Confirm(edit::RunModifierDialog(*context_.workspace.song, kind_, checked.edit, *context_.random));
+}
+
+}  // namespace tav::ui

@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The "Swap Tracks" dialog's fields, defaults and OK with the sound reload.
+#include "ui/swap_dialog.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "edit/range_dialog_fields.h"
+#include "ui/dialog_commands.h"
+#include "ui/workspace.h"
+
+namespace tav::ui {
+
+SwapDialog::SwapDialog(DialogContext& context) : RangeDialog(context, QStringLiteral("Swap Tracks")) {
+    auto* layout = new QVBoxLayout(this);
+    auto* grid = new QGridLayout;
+    layout->addLayout(grid);
+    QWidget* left = MakeEdit(1026, false, 36);
+    QWidget* right = MakeEdit(1005, false, 36);
+    grid->addWidget(MakeLabel(QStringLiteral("&Track"), left), 0, 0);
+    grid->addWidget(MakeLabel(QStringLiteral("T&rack"), right), 0, 2);
+    grid->addWidget(left, 1, 0);
+    grid->addWidget(new QLabel(QStringLiteral("<->"), this), 1, 1, Qt::AlignCenter);
+    grid->addWidget(right, 1, 2);
+    AddOkCancel(layout);
+
+    SetText(1026, HasSelection() ? SelectionLetter() : CurrentLetter());
+    SetText(1005, CurrentLetter());
+}
+
+void SwapDialog::OnOk() {
+    const edit::SwapDialogResult checked = edit::CheckSwapDialog(Field(1026), Field(1005));
+    if (Failed(checked.error)) return;
+    RecordUndo();
+    const edit::SwapDialogDone done =
+        edit::RunSwapDialog(*context_.workspace.song, host_, checked.left, checked.right);
+    Confirm(done.confirmation);
+}
+
+}  // namespace tav::ui

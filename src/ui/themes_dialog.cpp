@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The "Themes" dialog's list, OK and "Open Theme Folder".
+#include "ui/themes_dialog.h"
+
+#include <QDir>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "ui/dialog_commands.h"
+#include "ui/workspace.h"
+
+namespace tav::ui {
+
+ThemesDialog::ThemesDialog(DialogContext& context, const QString& themesFolder)
+    : FieldDialog(context.host, QStringLiteral("Themes"), context.owner), context_(context), folder_(themesFolder) {
+    auto* layout = new QHBoxLayout(this);
+    list_ = new QListWidget(this);
+    list_->setObjectName(ControlName(1213));
+    list_->addItem(QStringLiteral("Tavrelo 3 (default)"));
+    // Folders only, in the order the file system gives them.
+    const QStringList folders =
+        QDir(folder_).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Unsorted);
+    for (const QString& name : folders) list_->addItem(name);
+    list_->setCurrentRow(-1);
+    list_->setMinimumSize(220, 180);
+    layout->addWidget(list_, 1);
+
+    auto* buttons = new QVBoxLayout;
+    QPushButton* ok = MakeButton(1, QStringLiteral("OK"));
+    ok->setDefault(true);
+    QPushButton* cancel = MakeButton(2, QStringLiteral("Cancel"));
+    QPushButton* open = MakeButton(4, QStringLiteral("Open Theme Folder"));
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    buttons->addStretch(1);
+    buttons->addWidget(open);
+    layout->addLayout(buttons);
+
+    connect(ok, &QPushButton::clicked, this, &ThemesDialog::OnOk);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(open, &QPushButton::clicked, this, [this] {
+        if (context_.openFolder) context_.openFolder(folder_);
+    });
+    context_.EnableToolWindows(false);
+}
+
+ThemesDialog::~ThemesDialog() { context_.EnableToolWindows(true); }
+
+void ThemesDialog::OnOk() {
+    std::string& path = context_.workspace.currentThemePath;
+    path.clear();
+    const int row = list_->currentRow();
+    const QListWidgetItem* item = list_->currentItem();
+    if (row > 0 && item && item->isSelected()) {
+        const QString candidate = QDir(folder_).filePath(item->text());
+        if (QFileInfo(candidate).isDir()) path = candidate.toStdString();
+    }
+    context_.workspace.settings.currentThemePath = path;
+    if (context_.applyTheme) context_.applyTheme();
+    accept();
+}
+
+}  // namespace tav::ui

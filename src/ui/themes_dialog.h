@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The "Themes" dialog: the built-in pictures or one of the folders in the themes folder.
+#pragma once
+#include <QString>
+
+#include "ui/field_dialog.h"
+
+class QListWidget;
+
+namespace tav::ui {
+
+struct DialogContext;
+
+// Lists "Tavrelo 3 (default)" and the sub-folders of the themes folder. OK sets
+// workspace.currentThemePath (empty for the default or no choice) and applies the theme.
+class ThemesDialog : public FieldDialog {
+    Q_OBJECT
+public:
+    ThemesDialog(DialogContext& context, const QString& themesFolder);
+    ~ThemesDialog() override;
+
+    QListWidget* List() const { return list_; }
+    void OnOk();
+
+private:
+    DialogContext& context_;
+    QString folder_;
+    QListWidget* list_ = nullptr;
+};
+
+}  // namespace tav::ui
