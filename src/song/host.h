@@ -64,6 +64,12 @@ public:
     virtual void SetMenuItemText(int command, std::string_view text) {}
     // The edit toolbar's indicators "Current", "Grid" and "Drag" from the three preferences.
     virtual void ShowIndicators(int alwaysCurrent, int gridMode, int dragMode) {}
+
+    // Like ShowMessage, with the "%s" of text `text` replaced by `argument` (the unsaved-changes
+    // question names the song's path).
+    virtual MessageAnswer ShowMessageWith(int text, std::string_view argument, int caption, int style) {
+        return ShowMessage(text, caption, style);
+    }
 };
 
 }  // namespace tav::song

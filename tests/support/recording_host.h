@@ -76,6 +76,11 @@ public:
         calls.push_back("indicators " + std::to_string(alwaysCurrent) + std::to_string(gridMode) +
                         std::to_string(dragMode));
     }
+    // Recorded as "argument <text>" followed by the message line.
+    song::MessageAnswer ShowMessageWith(int text, std::string_view argument, int caption, int style) override {
+        calls.push_back("argument " + std::string(argument));
+        return ShowMessage(text, caption, style);
+    }
 };
 
 }  // namespace tav::test
