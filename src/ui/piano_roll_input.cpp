@@ -119,7 +119,10 @@ bool PianoRollInput::OnMouse(QMouseEvent& event) {
     switch (event.type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
-        // A double click is two presses, as the piano roll has no double-click gesture.
+        // A double click is two presses, as the piano roll has no double-click gesture; a
+        // double click that follows its own press event is not a further press.
+        if (event.type() == QEvent::MouseButtonDblClick && (pressed_ & event.button())) break;
+        pressed_ |= event.button();
         switch (event.button()) {
         case Qt::LeftButton: editor_.OnLeftPress(p); break;
         case Qt::RightButton: editor_.OnRightPress(p); break;
@@ -128,6 +131,7 @@ bool PianoRollInput::OnMouse(QMouseEvent& event) {
         }
         break;
     case QEvent::MouseButtonRelease:
+        pressed_ &= ~event.button();
         switch (event.button()) {
         case Qt::LeftButton: editor_.OnLeftRelease(p); break;
         case Qt::RightButton: editor_.OnRightRelease(p); break;

@@ -58,6 +58,7 @@ private:
     MouseEditor editor_;
     EngineKeyboardSound sound_;
     PlayingKeyboard keyboard_;
+    Qt::MouseButtons pressed_;  // buttons whose press was handled and not yet released
     bool tabHeld_ = false;
     bool menuKeyHeld_ = false;
     bool xkbScanCodes_ = false;
