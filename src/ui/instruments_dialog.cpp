@@ -175,11 +175,11 @@ InstrumentsDialog::InstrumentsDialog(DialogContext& context)
         SelectingLineEdit* freq = MakeEdit(FirstInstrumentFrequency + t, true, 0);
         place(freq, ListX(t) + 2, 634, 46, 24);
         QCheckBox* pipi = MakeCheck(FirstInstrumentPipi + t, QStringLiteral("Pi"));
-        place(pipi, ListX(t) + 50, 634, 27 + 20, 24);
+        place(pipi, ListX(t) + 52, 634, 24, 24);
         pipi->setText(QString());
         pipi->setToolTip(QStringLiteral("pipi"));
     }
-    place(new QLabel(QStringLiteral("<- freq && pipi"), this), WavePictureX, 636, 160, 20);
+    place(new QLabel(QStringLiteral("<- freq & pipi"), this), WavePictureX, 636, 160, 20);
 
     const QByteArray bank = [this] {
         if (context_.waveBankBytes) return context_.waveBankBytes();
@@ -211,9 +211,9 @@ InstrumentsDialog::InstrumentsDialog(DialogContext& context)
     save->setDefault(true);
     QPushButton* cancel = MakeButton(2, QStringLiteral("Cancel"));
     place(reset, WavePictureX, 664, 64, 28);
-    place(height, WavePictureX + 70, 664, 160, 28);
-    place(save, WavePictureX + 236, 664, 64, 28);
-    place(cancel, WavePictureX + 306, 664, 64, 28);
+    place(height, WavePictureX + 70, 664, 172, 28);
+    place(save, WavePictureX + 248, 664, 64, 28);
+    place(cancel, WavePictureX + 318, 664, 64, 28);
     connect(reset, &QPushButton::clicked, this, &InstrumentsDialog::OnReset);
     connect(height, &QPushButton::clicked, this, &InstrumentsDialog::NextLayout);
     connect(save, &QPushButton::clicked, this, &InstrumentsDialog::OnSave);
