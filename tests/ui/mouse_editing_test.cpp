@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Mouse editing of the piano roll: clicks and drags at pixel positions give the right events, selections and undo steps.
+#include <QCursor>
 #include <QMouseEvent>
 #include <QTest>
 #include <QWidget>
@@ -299,6 +300,21 @@ private slots:
         b->editor.OnLeftRelease(Bench::At(b->X(400), y));
         QCOMPARE(b->editor.gesture().extendAnchor, Unset);
         QCOMPARE(b->Steps(), 1);
+    }
+
+    void aTremorOnAWideHeadKeepsTheLengthThePressGave() {
+        // At 8 px per step the press on the head's second step lengthens the note; moving
+        // within that step must not cut it back to the two steps from its start.
+        b->ws.preferences.dragMode.store(1);
+        b->ws.view.noteWidth = 8;
+        b->Put(0, 10, 4, 50);
+        const int y = b->KeyY(50);
+        b->editor.OnLeftPress(Bench::Left(b->X(11), y));
+        QCOMPARE(b->Events(), std::string("10/5/50/200/6"));
+        b->editor.OnMouseMove(Bench::Left(b->X(11) + 1, y));
+        QCOMPARE(b->Events(), std::string("10/5/50/200/6"));
+        b->editor.OnMouseMove(Bench::Left(b->X(12), y));
+        QCOMPARE(b->Events(), std::string("10/3/50/200/6"));
     }
 
     void dragToExtendTrimsOverlapsAtItsEnd() {
@@ -609,6 +625,17 @@ private slots:
         QCOMPARE(int(b->ws.heldKeys[33]), 1);
         QTest::keyRelease(&view, Qt::Key_Z);
         QCOMPARE(int(b->ws.heldKeys[33]), 0);
+
+        // Keys P and O act where the pointer is.
+        QCursor::setPos(view.mapToGlobal(QPoint(b->X(30), b->KeyY(55))));
+        if (view.mapFromGlobal(QCursor::pos()) == QPoint(b->X(30), b->KeyY(55))) {
+            input.PressAtPointer(CommandPressAtPointer);
+            QCOMPARE(b->Events(), std::string("10/4/50/200/6 30/1/55/200/6"));
+            input.PressAtPointer(CommandErasePressAtPointer);
+            QCOMPARE(b->Events(), std::string("10/4/50/200/6"));
+        } else {
+            qWarning("This platform cannot place the pointer; P and O at the pointer not checked.");
+        }
 
         // The side buttons step through the tracks, wrapping.
         QTest::mouseClick(&view, Qt::BackButton, {}, QPoint(100, 100));
