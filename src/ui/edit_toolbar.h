@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The edit toolbar window: measure selection, duplicate, clear, insert and remove buttons, the
+// status line, the hint line and the three indicators.
+#pragma once
+#include <QString>
+#include <functional>
+#include <map>
+
+#include "ui/frameless_tool_window.h"
+#include "ui/toolbar_actions.h"
+
+class QLabel;
+
+namespace tav::song {
+class Host;
+}
+
+namespace tav::ui {
+
+struct Workspace;
+
+// UI thread. The window is shown and hidden, never destroyed before its owner.
+class EditToolbar : public FramelessToolWindow {
+    Q_OBJECT
+public:
+    EditToolbar(Workspace& workspace, song::Host& host, QWidget* owner);
+
+    // Called with false when the toolbar hides itself (its small button or a close).
+    std::function<void(bool shown)> shownChanged;
+
+    // A button's click: skipped while the song plays; otherwise its action runs. Then the
+    // indicators are refreshed and the main window gets the focus, except after the hide
+    // button, which only hides the window. False for a control that is no button.
+    bool Command(int control);
+
+    // Writes a text into 1074, 1117 or an indicator.
+    void SetControlText(int control, const QString& text);
+    QString ControlText(int control) const;
+    // The indicators "Current", "Grid" and "Drag" from the given flags, or from the preferences.
+    void ShowIndicators(int alwaysCurrent, int gridMode, int dragMode);
+    void ShowIndicators();
+
+    const ToolbarActions& actions() const { return actions_; }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void HideToolbar();
+
+    Workspace& ws_;
+    ToolbarActions actions_;
+    std::map<int, QLabel*> labels_;
+};
+
+}  // namespace tav::ui

@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The base of the captionless tool windows: a frameless Qt::Tool window dragged by its background.
+#pragma once
+#include <QPoint>
+#include <QWidget>
+#include <functional>
+
+class QAbstractButton;
+
+namespace tav::ui {
+
+// A tool window owned by `owner` (it stays above it and closes with it), with no frame or
+// caption; pressing the left button on its background and moving the mouse moves it.
+// UI thread.
+class FramelessToolWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit FramelessToolWindow(QWidget* owner);
+
+    // Called after each command so the keyboard goes back to the main window.
+    std::function<void()> focusMain;
+
+    // Places the window's top-left corner at (left, top) in screen coordinates, size unchanged.
+    void PlaceAt(int left, int top);
+
+protected:
+    void FocusMain() const;
+    // Sets the picture of a button (width x height px) from the theme; the button keeps `text`
+    // only while no picture could be read.
+    static void SetButtonPicture(QAbstractButton* button, const char* picture, int width, int height,
+                                 const QString& text, const QString& themePath);
+
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    bool dragging_ = false;
+    bool systemMove_ = false;
+    QPoint dragOffset_;  // pointer minus the window's corner, at the press
+};
+
+}  // namespace tav::ui

@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The three tool windows together: creation, placement from the settings, the control texts
+// the core writes and the main-window commands forwarded to them.
+#pragma once
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "song/host.h"
+#include "ui/edit_toolbar.h"
+#include "ui/player_window.h"
+#include "ui/track_window.h"
+
+namespace tav::song {
+struct Settings;
+}
+
+namespace tav::ui {
+
+struct DialogContext;
+struct Workspace;
+
+// What the tool windows ask of the main window. Empty hooks do nothing.
+struct ToolWindowHooks {
+    // Runs a main-window command (the track window's zoom buttons send 40282 and 40283).
+    std::function<void(int command)> dispatch;
+    // Gives the keyboard focus back to the main window.
+    std::function<void()> focusMain;
+    // Playback started (true) or stopped (false): menus and dropping follow.
+    std::function<void(bool playing)> playingChanged;
+    // The view's horizontal scroll by a scroll code (0..3).
+    std::function<void(int code)> scrollHorizontal;
+    // Every pass of the player's position timer while the song plays.
+    std::function<void()> playTimer;
+    // "Tr" and "Wait"; when empty they open the dialogs through `dialogs` (if given).
+    std::function<void()> openInstruments;
+    std::function<void()> openSongProperties;
+};
+
+// Owns the player, the track window and the edit toolbar, all owned by `owner` as Qt windows.
+// UI thread.
+class ToolWindows {
+public:
+    ToolWindows(Workspace& workspace, song::Host& host, QWidget* owner, ToolWindowHooks hooks,
+                DialogContext* dialogs = nullptr);
+    ~ToolWindows();
+
+    PlayerWindow& player() { return *player_; }
+    TrackWindow& track() { return *track_; }
+    EditToolbar& toolbar() { return *toolbar_; }
+
+    // Places the windows from the settings ("TRACK", "PLAYWINDOW", "COPYWINDOW") and shows
+    // them; the toolbar only when its "show" key is 1 (kept in workspace.toolbarVisible).
+    void PlaceAndShow(const song::Settings& settings);
+    // Stores the three corners and the toolbar's shown flag into the settings, for the
+    // settings file at quit.
+    void StorePositions(song::Settings& settings) const;
+
+    // A control text the core writes through Host::SetControlText.
+    void SetControlText(song::ToolWindow window, int control, const QString& text);
+    QString ControlText(song::ToolWindow window, int control) const;
+    // Host::ShowIndicators.
+    void ShowIndicators(int alwaysCurrent, int gridMode, int dragMode);
+
+    // Main-window commands that belong to a tool window: play keys 1002, 1003, 1017 and 1216;
+    // track keys 40028..40043; mute keys 40075..40090; the toolbar toggle 40104/40105; the
+    // toolbar's keys (numeric pad, Delete, Insert, Backspace). False for any other command.
+    bool Forward(int command);
+    // Shows the toolbar when hidden and hides it when shown (40104, 40105).
+    void ToggleToolbar();
+    // Reloads every button picture from the workspace's theme.
+    void ReloadButtons();
+    // Enables or disables all three windows (while a modal dialog runs).
+    void SetEnabled(bool enabled);
+
+private:
+    Workspace& ws_;
+    std::unique_ptr<PlayerWindow> player_;
+    std::unique_ptr<TrackWindow> track_;
+    std::unique_ptr<EditToolbar> toolbar_;
+};
+
+}  // namespace tav::ui
