@@ -37,7 +37,7 @@ public:
     bool Install();
 
     // Runs in the signal handler; async-signal-safe apart from the forked child's work.
-    void HandleFatalSignal(int signal);
+    void HandleFatalSignal(int sig);
 
 private:
     const Workspace& workspace_;
@@ -49,6 +49,8 @@ private:
     std::vector<char*> argvWithCopy_;
     std::vector<char*> argvWithoutCopy_;
     std::string emptyArgument_;
+    struct SavedActions;
+    std::unique_ptr<SavedActions> saved_;
     std::unique_ptr<char[]> altStack_;
     bool installed_ = false;
 };
