@@ -160,6 +160,12 @@ InstrumentsDialog::InstrumentsDialog(DialogContext& context)
         auto* list = new QListWidget(this);
         list->setObjectName(ControlName(InstrumentLists[t]));
         list->installEventFilter(this);
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // The names must fit lists 77 px wide beside their scroll bars.
+        QFont small = list->font();
+        small.setPixelSize(10);
+        list->setFont(small);
+        list->setTextElideMode(Qt::ElideNone);
         lists_[t] = list;
         auto* label = new QLabel(this);
         label->setObjectName(ControlName(FirstColumnLabel + t));
