@@ -19,10 +19,10 @@ step "Core tests under AddressSanitizer and UndefinedBehaviorSanitizer (build-as
 cmake -S "$here" -B "$here/build-asan" -DCMAKE_BUILD_TYPE=Debug -DTAVRELO_UI=OFF \
   -DTAVRELO_SANITIZE=address,undefined >/dev/null
 cmake --build "$here/build-asan" -j"$jobs"
-# The real-device test runs in the full suite only: the system's ALSA plugins it loads keep
-# small allocations of their own that the leak checker would report.
+# The tests that open a real device run in the full suite only: the system's ALSA plugins
+# they load keep small allocations of their own that the leak checker would report.
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir "$here/build-asan" -j"$jobs" --output-on-failure --timeout 600 -E RealDevicePath
+  ctest --test-dir "$here/build-asan" -j"$jobs" --output-on-failure --timeout 600 -E 'OutputFixture\.(RealDevicePath|WithoutTheSwitch)'
 
 step "Playback under ThreadSanitizer (build-tsan/)"
 cmake -S "$here" -B "$here/build-tsan" -DCMAKE_BUILD_TYPE=Debug -DTAVRELO_UI=OFF \

@@ -3,6 +3,8 @@
 // random field texts: the lists stay consistent, every value in range, and songs load back.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <random>
 #include <string>
 
@@ -75,7 +77,10 @@ public:
             else ReduceResolution(song, Int(1, 3), host_);
             return "Resolution";
         case 6: {
-            const CopyDialogFields f{Text(), Text(), Text(), Text(), Text(), Text(), Text(), Text(), Text()};
+            // The fields are views: keep the texts alive while they are checked.
+            std::array<std::string, 9> t;
+            for (std::string& text : t) text = Text();
+            const CopyDialogFields f{t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7], t[8]};
             const CopyDialogResult r = CheckCopyDialog(f, StepsPerMeasure(song));
             if (!r.error.Failed()) RunCopyDialog(song, r.request);
             return "Copy dialog";
