@@ -33,6 +33,8 @@ enum class SongDialog { Open, Save };
 // What the document commands need besides the workspace. Hooks left empty do nothing (an
 // empty chooseSongFile means every dialog is cancelled). UI thread only.
 struct DocumentContext {
+    DocumentContext(Workspace& w, song::RecentFiles& r, song::Host& h) : workspace(w), recent(r), host(h) {}
+
     Workspace& workspace;
     song::RecentFiles& recent;
     song::Host& host;
