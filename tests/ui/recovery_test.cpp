@@ -1,0 +1,174 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Tests of the recovery copies: writing, finding the newest, the keeper and the start-up offer.
+#include <QtTest>
+#include <sys/stat.h>
+#include <utime.h>
+
+#include "song/document.h"
+#include "ui/document_fixture.h"
+#include "ui/recovery.h"
+
+using tav::test::AddNote;
+using tav::test::DocumentFixture;
+namespace song = tav::song;
+namespace ui = tav::ui;
+
+namespace {
+
+void SetTime(const std::string& path, std::int64_t seconds) {
+    utimbuf times{static_cast<time_t>(seconds), static_cast<time_t>(seconds)};
+    QCOMPARE(utime(path.c_str(), &times), 0);
+}
+
+const auto NoneRunning = [](std::int64_t) { return false; };
+// A process id above the usual limits of the kernel, so no running process has it.
+constexpr std::int64_t EndedRun = 3999999;
+
+}  // namespace
+
+class RecoveryTest : public QObject {
+    Q_OBJECT
+private slots:
+    void folderFollowsTheConfigHome();
+    void copyHoldsTheSongAndItsOrigin();
+    void newestCopyOfAnEndedRunIsFound();
+    void keeperWritesOnlyWhileModifiedAndRemovesWhenSafe();
+    void offerOpensDiscardsOrKeeps();
+};
+
+void RecoveryTest::folderFollowsTheConfigHome() {
+    QCOMPARE(ui::RecoveryFolderFor("/cfg", "/home/u"), std::string("/cfg/tavrelo/recovery"));
+    QCOMPARE(ui::RecoveryFolderFor("", "/home/u"), std::string("/home/u/.config/tavrelo/recovery"));
+    QCOMPARE(ui::RecoveryFolderFor("relative", "/home/u"), std::string("/home/u/.config/tavrelo/recovery"));
+}
+
+void RecoveryTest::copyHoldsTheSongAndItsOrigin() {
+    DocumentFixture f;
+    AddNote(*f.ws.song, 3, 44, 50);
+    f.ws.document.songPath = "/music/tune.tav";
+    f.ws.document.songUntitled = false;
+    const std::string folder = f.Path("deep/recovery");
+    QVERIFY(ui::WriteRecoveryCopy(*f.ws.song, f.ws.document, folder, 4242));
+    const std::string copy = ui::RecoveryCopyPath(folder, 4242);
+    auto loaded = std::make_unique<song::SongBlock>();
+    QVERIFY(song::LoadSongFile(copy, *loaded).ok());
+    QCOMPARE(loaded->tracks[3].pool[loaded->tracks[3].first].x, 44);
+    struct stat info {};
+    QCOMPARE(stat(folder.c_str(), &info), 0);
+    QCOMPARE(int(info.st_mode & 0777), 0700);
+
+    ui::RecoveryCopy found;
+    QVERIFY(ui::FindNewestRecoveryCopy(folder, NoneRunning, found));
+    QCOMPARE(found.originalPath, std::string("/music/tune.tav"));
+    QCOMPARE(found.pid, std::int64_t{4242});
+
+    // An untitled song leaves an empty origin.
+    f.ws.document.songPath = song::UntitledName();
+    f.ws.document.songUntitled = true;
+    QVERIFY(ui::WriteRecoveryCopy(*f.ws.song, f.ws.document, folder, 4242));
+    QVERIFY(ui::FindNewestRecoveryCopy(folder, NoneRunning, found));
+    QVERIFY(found.originalPath.empty());
+
+    ui::RemoveRecoveryCopy(copy);
+    QVERIFY(!QFile::exists(QString::fromStdString(copy)));
+    QVERIFY(!QFile::exists(QString::fromStdString(ui::RecoveryOriginPath(copy))));
+    QVERIFY(!ui::FindNewestRecoveryCopy(folder, NoneRunning, found));
+    // A folder that is a file cannot take copies.
+    QFile file(QString::fromStdString(f.Path("plain")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    QVERIFY(!ui::WriteRecoveryCopy(*f.ws.song, f.ws.document, f.Path("plain"), 1));
+}
+
+void RecoveryTest::newestCopyOfAnEndedRunIsFound() {
+    DocumentFixture f;
+    const std::string folder = f.Path("r");
+    for (std::int64_t pid : {11, 12, 13}) {
+        QVERIFY(ui::WriteRecoveryCopy(*f.ws.song, f.ws.document, folder, pid));
+        SetTime(ui::RecoveryCopyPath(folder, pid), 1000000 + pid);
+    }
+    // Not ours or not a song: skipped however new they are.
+    QFile junk(QString::fromStdString(folder + "/session-99.tav"));
+    QVERIFY(junk.open(QIODevice::WriteOnly));
+    junk.write("garbage");
+    junk.close();
+    SetTime(folder + "/session-99.tav", 2000000);
+    QFile other(QString::fromStdString(folder + "/notes-5.tav"));
+    QVERIFY(other.open(QIODevice::WriteOnly));
+    other.close();
+
+    ui::RecoveryCopy found;
+    QVERIFY(ui::FindNewestRecoveryCopy(folder, NoneRunning, found));
+    QCOMPARE(found.pid, std::int64_t{13});
+    QCOMPARE(found.modified, std::int64_t{1000013});
+    // A run that still goes on keeps its copy to itself.
+    QVERIFY(ui::FindNewestRecoveryCopy(folder, [](std::int64_t pid) { return pid == 13; }, found));
+    QCOMPARE(found.pid, std::int64_t{12});
+    QVERIFY(!ui::FindNewestRecoveryCopy(f.Path("none"), NoneRunning, found));
+
+    QVERIFY(ui::ProcessIsRunning(QCoreApplication::applicationPid()));
+    QVERIFY(!ui::ProcessIsRunning(0));
+}
+
+void RecoveryTest::keeperWritesOnlyWhileModifiedAndRemovesWhenSafe() {
+    DocumentFixture f;
+    const std::string folder = f.Path("k");
+    std::string copy;
+    {
+        ui::RecoveryKeeper keeper(f.ws, folder, 77);
+        copy = keeper.copyPath();
+        QVERIFY(!keeper.Tick());
+        QVERIFY(!QFile::exists(QString::fromStdString(copy)));
+        f.ws.document.songModified = true;
+        QVERIFY(keeper.Tick());
+        QVERIFY(song::ProbeSongFile(copy));
+        keeper.DocumentSafe();
+        QVERIFY(!QFile::exists(QString::fromStdString(copy)));
+        QVERIFY(keeper.Tick());
+    }
+    // A run that ends normally leaves nothing behind.
+    QVERIFY(!QFile::exists(QString::fromStdString(copy)));
+}
+
+void RecoveryTest::offerOpensDiscardsOrKeeps() {
+    DocumentFixture f;
+    const std::string folder = f.Path("o");
+    AddNote(*f.ws.song, 0, 28, 36);
+    f.ws.document.songPath = "/music/lost.tav";
+    f.ws.document.songUntitled = false;
+    auto write = [&] {
+        QVERIFY(ui::WriteRecoveryCopy(*f.ws.song, f.ws.document, folder, EndedRun));
+        SetTime(ui::RecoveryCopyPath(folder, EndedRun), 1700000000);
+    };
+    const std::string copy = ui::RecoveryCopyPath(folder, EndedRun);
+
+    DocumentFixture g;
+    write();
+    QString asked;
+    auto answer = [&asked](song::MessageAnswer a) {
+        return [&asked, a](const QString& q) {
+            asked = q;
+            return a;
+        };
+    };
+    QVERIFY(!ui::OfferRecoveryCopy(g.context, folder, answer(song::AnswerCancel)));
+    QVERIFY(asked.contains(QStringLiteral("lost.tav")));
+    QVERIFY(QFile::exists(QString::fromStdString(copy)));
+
+    QVERIFY(!ui::OfferRecoveryCopy(g.context, folder, answer(song::AnswerNo)));
+    QVERIFY(!QFile::exists(QString::fromStdString(copy)));
+    asked.clear();
+    QVERIFY(!ui::OfferRecoveryCopy(g.context, folder, answer(song::AnswerYes)));
+    QVERIFY(asked.isEmpty());  // nothing left to offer
+
+    write();
+    QVERIFY(ui::OfferRecoveryCopy(g.context, folder, answer(song::AnswerYes)));
+    QVERIFY(!QFile::exists(QString::fromStdString(copy)));
+    QCOMPARE(g.ws.song->track(0).pool[g.ws.song->track(0).first].x, 28);
+    QCOMPARE(g.ws.document.songPath, std::string("/music/lost.tav"));
+    QVERIFY(g.ws.document.songModified);
+    QVERIFY(g.ws.document.songUntitled);
+}
+
+QTEST_MAIN(RecoveryTest)
+#include "recovery_test.moc"
