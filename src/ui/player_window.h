@@ -69,6 +69,9 @@ public:
     void ReloadPlayerButtons();
 
     bool Playing() const;
+    // Stops playback with its follow-ups (menus and dropping back) when the song plays; for
+    // anything that must replace the song (opening a recent file).
+    void StopPlayback();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -87,6 +90,7 @@ private:
     QTimer* timer_ = nullptr;
     int shownMeasure_ = -1;
     int shownStep_ = -1;
+    bool started_ = false;  // this window started the playback that runs
 };
 
 }  // namespace tav::ui

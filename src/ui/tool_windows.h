@@ -2,9 +2,9 @@
 // The three tool windows together: creation, placement from the settings, the control texts
 // the core writes and the main-window commands forwarded to them.
 #pragma once
+#include <QPointer>
 #include <QString>
 #include <functional>
-#include <memory>
 
 #include "song/host.h"
 #include "ui/edit_toolbar.h"
@@ -75,9 +75,10 @@ public:
 
 private:
     Workspace& ws_;
-    std::unique_ptr<PlayerWindow> player_;
-    std::unique_ptr<TrackWindow> track_;
-    std::unique_ptr<EditToolbar> toolbar_;
+    // Children of the owner; whichever of the two goes first takes them along.
+    QPointer<PlayerWindow> player_;
+    QPointer<TrackWindow> track_;
+    QPointer<EditToolbar> toolbar_;
 };
 
 }  // namespace tav::ui

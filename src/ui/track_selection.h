@@ -6,7 +6,7 @@
 
 namespace tav::song {
 class Host;
-class Song;
+struct Song;
 }  // namespace tav::song
 
 namespace tav::ui {

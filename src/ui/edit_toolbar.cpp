@@ -1,0 +1,142 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The edit toolbar window: its buttons, status and hint lines and indicators.
+#include "ui/edit_toolbar.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include "song/host.h"
+#include "song/preferences.h"
+#include "ui/workspace.h"
+
+namespace tav::ui {
+namespace {
+
+constexpr const char* PlusTexts[6] = {"+1", "+2", "+3", "+4", "+8", "+16"};
+constexpr int CurrentButtons[6] = {1053, 1056, 1057, 1058, 1059, 1060};
+
+constexpr int Margin = 4;
+constexpr int ButtonWidth = 28;
+constexpr int ButtonHeight = 20;
+constexpr int CaptionHeight = 14;
+
+}  // namespace
+
+EditToolbar::EditToolbar(Workspace& workspace, song::Host& host, QWidget* owner)
+    : FramelessToolWindow(owner), ws_(workspace), actions_(workspace, host) {
+    setObjectName(QStringLiteral("COPYBD"));
+    auto addButton = [this](int control, const QString& text, int x, int y, int w) {
+        auto* button = new QPushButton(text, this);
+        button->setObjectName(QString::number(control));
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setGeometry(x, y, w, ButtonHeight);
+        connect(button, &QPushButton::clicked, this, [this, control] { Command(control); });
+    };
+    auto addCaption = [this](const QString& text, int x, int w) {
+        (new QLabel(text, this))->setGeometry(x, Margin, w, CaptionHeight);
+    };
+    auto addLabel = [this](int control, const QString& text, int x, int y, int w, Qt::Alignment align) {
+        auto* label = new QLabel(text, this);
+        label->setObjectName(QString::number(control));
+        label->setAlignment(align | Qt::AlignVCenter);
+        label->setGeometry(x, y, w, CaptionHeight + 2);
+        labels_[control] = label;
+    };
+
+    const int top = Margin + CaptionHeight;
+    int x = Margin;
+    addCaption(QStringLiteral("Current Track"), x, 6 * ButtonWidth);
+    for (int i = 0; i < 6; ++i) addButton(CurrentButtons[i], QString::fromLatin1(PlusTexts[i]), x + i * ButtonWidth, top, ButtonWidth);
+    x += 6 * ButtonWidth + 8;
+    addCaption(QStringLiteral("All Tracks"), x, 6 * ButtonWidth);
+    for (int i = 0; i < 6; ++i)
+        addButton(ToolbarAllPlus1 + i, QString::fromLatin1(PlusTexts[i]), x + i * ButtonWidth, top, ButtonWidth);
+    x += 6 * ButtonWidth + 8;
+    addCaption(QStringLiteral("Duplicate"), x, 4 * ButtonWidth);
+    for (int i = 0; i < 4; ++i)
+        addButton(ToolbarDuplicate1 + i, QStringLiteral("x%1").arg(i + 1), x + i * ButtonWidth, top, ButtonWidth);
+    x += 4 * ButtonWidth + 8;
+    addButton(ToolbarInsert, QStringLiteral("Insert"), x, top, 44);
+    addButton(ToolbarClear, QStringLiteral("Clear"), x + 44, top, 44);
+    addButton(ToolbarRemove, QStringLiteral("Remove"), x + 88, top, 50);
+    x += 138 + 6;
+    addButton(ToolbarHide, QString(), x, Margin, 10);
+    const int width = x + 10 + Margin;
+
+    const int lineTop = top + ButtonHeight + 3;
+    const int indicatorWidth = 44;
+    addLabel(ToolbarStatus, QStringLiteral("Tavrelo 3"), Margin, lineTop, width - 2 * Margin - 3 * indicatorWidth - 120,
+             Qt::AlignLeft);
+    addLabel(ToolbarHint, QString(), width - Margin - 3 * indicatorWidth - 116, lineTop, 112, Qt::AlignLeft);
+    addLabel(ToolbarIndicatorCurrent, QString(), width - Margin - 3 * indicatorWidth, lineTop, indicatorWidth,
+             Qt::AlignHCenter);
+    addLabel(ToolbarIndicatorGrid, QString(), width - Margin - 2 * indicatorWidth, lineTop, indicatorWidth,
+             Qt::AlignHCenter);
+    addLabel(ToolbarIndicatorDrag, QString(), width - Margin - indicatorWidth, lineTop, indicatorWidth,
+             Qt::AlignHCenter);
+    setFixedSize(width, lineTop + CaptionHeight + 2 + Margin);
+
+    SetControlText(ToolbarStatus, QString::fromStdString(ws_.status.text));
+    ShowIndicators();
+}
+
+bool EditToolbar::Command(int control) {
+    const bool button = control == ToolbarHide || MeasureButtonFor(control).measures ||
+                        (control >= ToolbarDuplicate1 && control < ToolbarDuplicate1 + 4) ||
+                        control == ToolbarClear || control == ToolbarInsert || control == ToolbarRemove;
+    if (!button) return false;
+    if (!ws_.Playing()) {
+        if (control == ToolbarHide) {
+            HideToolbar();
+            return true;
+        }
+        actions_.Press(control);
+    }
+    ShowIndicators();
+    FocusMain();
+    return true;
+}
+
+void EditToolbar::HideToolbar() {
+    hide();
+    if (shownChanged) shownChanged(false);
+}
+
+void EditToolbar::SetControlText(int control, const QString& text) {
+    if (const auto it = labels_.find(control); it != labels_.end()) it->second->setText(text);
+}
+
+QString EditToolbar::ControlText(int control) const {
+    const auto it = labels_.find(control);
+    return it == labels_.end() ? QString() : it->second->text();
+}
+
+void EditToolbar::ShowIndicators(int alwaysCurrent, int gridMode, int dragMode) {
+    SetControlText(ToolbarIndicatorCurrent, alwaysCurrent ? QStringLiteral("Current") : QString());
+    SetControlText(ToolbarIndicatorGrid, gridMode ? QStringLiteral("Grid") : QString());
+    SetControlText(ToolbarIndicatorDrag, dragMode ? QStringLiteral("Drag") : QString());
+}
+
+void EditToolbar::ShowIndicators() {
+    const song::Preferences& p = ws_.preferences;
+    ShowIndicators(p.alwaysCurrent.load(), p.gridMode.load(), p.dragMode.load());
+}
+
+// A right click anywhere on the toolbar's background drops the selection.
+void EditToolbar::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton) {
+        actions_.DropSelection();
+        event->accept();
+        return;
+    }
+    FramelessToolWindow::mousePressEvent(event);
+}
+
+void EditToolbar::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    HideToolbar();
+}
+
+}  // namespace tav::ui

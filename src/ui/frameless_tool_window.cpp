@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Frameless tool windows: ownership, placement, dragging by the background and button pictures.
+#include "ui/frameless_tool_window.h"
+
+#include <QAbstractButton>
+#include <QMouseEvent>
+#include <QWindow>
+
+#include "ui/themes.h"
+
+namespace tav::ui {
+
+FramelessToolWindow::FramelessToolWindow(QWidget* owner)
+    : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint) {
+    setAttribute(Qt::WA_DeleteOnClose, false);
+}
+
+void FramelessToolWindow::PlaceAt(int left, int top) { move(left, top); }
+
+void FramelessToolWindow::FocusMain() const {
+    if (focusMain) focusMain();
+}
+
+void FramelessToolWindow::SetButtonPicture(QAbstractButton* button, const char* picture, int width,
+                                           int height, const QString& text, const QString& themePath) {
+    button->setIcon(QIcon());
+    LoadButtonBitmap(button, width, height, QString::fromLatin1(picture), themePath);
+    button->setText(button->icon().isNull() ? text : QString());
+    button->setToolTip(text);
+}
+
+// Presses on the controls never reach here, so any press here is on the background.
+void FramelessToolWindow::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    dragging_ = true;
+    systemMove_ = false;
+    dragOffset_ = event->globalPosition().toPoint() - frameGeometry().topLeft();
+    event->accept();
+}
+
+// The window system moves the window where it can; elsewhere (no window manager, offscreen)
+// the window follows the pointer itself.
+void FramelessToolWindow::mouseMoveEvent(QMouseEvent* event) {
+    if (!dragging_ || !(event->buttons() & Qt::LeftButton)) {
+        QWidget::mouseMoveEvent(event);
+        return;
+    }
+    if (!systemMove_ && windowHandle() && windowHandle()->startSystemMove()) {
+        systemMove_ = true;
+        dragging_ = false;
+    } else if (!systemMove_) {
+        move(event->globalPosition().toPoint() - dragOffset_);
+    }
+    event->accept();
+}
+
+void FramelessToolWindow::mouseReleaseEvent(QMouseEvent* event) {
+    dragging_ = false;
+    systemMove_ = false;
+    QWidget::mouseReleaseEvent(event);
+}
+
+}  // namespace tav::ui

@@ -1,0 +1,135 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The three tool windows together: creation, placement, control texts and forwarded commands.
+#include "ui/tool_windows.h"
+
+#include "song/settings.h"
+#include "ui/dialog_commands.h"
+#include "ui/workspace.h"
+
+namespace tav::ui {
+namespace {
+
+constexpr int FirstTrackCommand = 40028;  // keys 1..8, Q..I
+constexpr int FirstMuteCommand = 40075;   // Shift with those keys
+constexpr int ToolbarShowCommand = 40104;
+constexpr int ToolbarToggleCommand = 40105;
+
+}  // namespace
+
+ToolWindows::ToolWindows(Workspace& workspace, song::Host& host, QWidget* owner, ToolWindowHooks hooks,
+                         DialogContext* dialogs)
+    : ws_(workspace) {
+    TrackHooks trackHooks;
+    trackHooks.dispatch = hooks.dispatch;
+    trackHooks.openInstruments = hooks.openInstruments;
+    trackHooks.openSongProperties = hooks.openSongProperties;
+    if (!trackHooks.openInstruments && dialogs)
+        trackHooks.openInstruments = [dialogs] { OpenInstruments(*dialogs); };
+    if (!trackHooks.openSongProperties && dialogs)
+        trackHooks.openSongProperties = [dialogs] { OpenSongProperties(*dialogs); };
+    track_ = new TrackWindow(workspace, host, std::move(trackHooks), owner);
+
+    PlayerHooks playerHooks;
+    playerHooks.playingChanged = hooks.playingChanged;
+    playerHooks.scrollHorizontal = hooks.scrollHorizontal;
+    playerHooks.playTimer = hooks.playTimer;
+    playerHooks.copyMutes = [this] {
+        if (track_) track_->CopyMutesToSong();
+    };
+    player_ = new PlayerWindow(workspace, host, std::move(playerHooks), owner);
+
+    toolbar_ = new EditToolbar(workspace, host, owner);
+    toolbar_->shownChanged = [this](bool shown) { ws_.toolbarVisible = shown; };
+
+    for (FramelessToolWindow* w : {static_cast<FramelessToolWindow*>(player_.data()),
+                                   static_cast<FramelessToolWindow*>(track_.data()),
+                                   static_cast<FramelessToolWindow*>(toolbar_.data())})
+        w->focusMain = hooks.focusMain;
+}
+
+ToolWindows::~ToolWindows() {
+    delete toolbar_.data();
+    delete player_.data();
+    delete track_.data();
+}
+
+void ToolWindows::PlaceAndShow(const song::Settings& settings) {
+    track_->PlaceAt(settings.trackWindow.left, settings.trackWindow.top);
+    player_->PlaceAt(settings.playWindow.left, settings.playWindow.top);
+    toolbar_->PlaceAt(settings.copyWindow.left, settings.copyWindow.top);
+    ws_.toolbarVisible = settings.copyWindowShow == 1;
+    track_->show();
+    player_->show();
+    toolbar_->setVisible(ws_.toolbarVisible);
+}
+
+void ToolWindows::StorePositions(song::Settings& settings) const {
+    const QPoint t = track_->pos();
+    const QPoint p = player_->pos();
+    const QPoint c = toolbar_->pos();
+    settings.trackWindow = {t.x(), t.y()};
+    settings.playWindow = {p.x(), p.y()};
+    settings.copyWindow = {c.x(), c.y()};
+    settings.copyWindowShow = ws_.toolbarVisible ? 1 : 0;
+}
+
+void ToolWindows::SetControlText(song::ToolWindow window, int control, const QString& text) {
+    switch (window) {
+    case song::ToolWindow::Player: player_->SetControlText(control, text); break;
+    case song::ToolWindow::Track: track_->SetControlText(control, text); break;
+    case song::ToolWindow::EditBar: toolbar_->SetControlText(control, text); break;
+    }
+}
+
+QString ToolWindows::ControlText(song::ToolWindow window, int control) const {
+    switch (window) {
+    case song::ToolWindow::Player: return player_->ControlText(control);
+    case song::ToolWindow::Track: return track_->ControlText(control);
+    case song::ToolWindow::EditBar: return toolbar_->ControlText(control);
+    }
+    return {};
+}
+
+void ToolWindows::ShowIndicators(int alwaysCurrent, int gridMode, int dragMode) {
+    toolbar_->ShowIndicators(alwaysCurrent, gridMode, dragMode);
+}
+
+bool ToolWindows::Forward(int command) {
+    switch (command) {
+    case PlayerPlay:
+    case PlayerStop:
+    case PlayerStart:
+    case PlayerEnd: return player_->Command(command);
+    case ToolbarShowCommand:
+    case ToolbarToggleCommand: ToggleToolbar(); return true;
+    default: break;
+    }
+    if (command >= FirstTrackCommand && command < FirstTrackCommand + 16) {
+        track_->SelectTrack(command - FirstTrackCommand);
+        return true;
+    }
+    if (command >= FirstMuteCommand && command < FirstMuteCommand + 16) {
+        track_->ClickMute(command - FirstMuteCommand);
+        return true;
+    }
+    if (const int button = ToolbarButtonForCommand(command)) return toolbar_->Command(button);
+    return false;
+}
+
+void ToolWindows::ToggleToolbar() {
+    ws_.toolbarVisible = !ws_.toolbarVisible;
+    toolbar_->setVisible(ws_.toolbarVisible);
+}
+
+void ToolWindows::ReloadButtons() {
+    player_->ReloadPlayerButtons();
+    track_->ReloadTrackButtons();
+}
+
+void ToolWindows::SetEnabled(bool enabled) {
+    player_->setEnabled(enabled);
+    track_->setEnabled(enabled);
+    toolbar_->setEnabled(enabled);
+}
+
+}  // namespace tav::ui
