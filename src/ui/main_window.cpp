@@ -11,10 +11,14 @@
 #include <vector>
 
 #include "song/document.h"
+#include "song/settings.h"
 #include "song/song_file.h"
 #include "song/text_table.h"
+#include "sound/sound_engine.h"
+#include "ui/dialog_commands.h"
 #include "ui/menu_hint.h"
 #include "ui/menu_table.h"
+#include "ui/piano_roll_input.h"
 #include "ui/piano_roll_view.h"
 #include "ui/themes.h"
 
@@ -43,6 +47,27 @@ MainWindow::MainWindow(Workspace& workspace, QWidget* parent)
     connect(vBar_, &QScrollBar::actionTriggered, this, &MainWindow::OnVerticalAction);
 
     BuildMenu();
+    dialogs_ = std::make_unique<DialogContext>(workspace_, host_, this);
+    DialogContext& d = *dialogs_;
+    d.applyTheme = [this] { ApplyTheme(); };
+    d.playSystemSound = [this](std::string_view name) {
+        if (workspace_.engine) workspace_.engine->PlaySystemSound(name);
+    };
+    d.stopAllNotes = [this] {
+        if (workspace_.engine) workspace_.engine->StopAllNotes();
+    };
+    d.playerMeasureText = [this] { return host_.ControlText(song::ToolWindow::Player, 1006); };
+
+    // Mouse and playing keyboard: the piano roll's own events and the keys of the whole window.
+    PianoRollWindow callbacks;
+    callbacks.redrawSelectionRow = [this] {
+        RedrawSelectionRow();
+        InvalidateView();
+    };
+    callbacks.selectTrack = [this](int t) { SelectTrack(t); };
+    input_ = std::make_unique<PianoRollInput>(workspace_, host_, *view_, std::move(callbacks));
+    view_->installEventFilter(input_.get());
+    installEventFilter(input_.get());
     BuildCommands();
 
     const QString theme = QString::fromStdString(workspace_.currentThemePath);
@@ -291,8 +316,57 @@ QString MainWindow::StringText(int number) const {
     return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
 }
 
+void MainWindow::CreateToolWindows() {}
+
+void MainWindow::ShowToolWindows() {}
+
+void MainWindow::StartupDone() {}
+
+void MainWindow::ShowPlayPosition(int measure, int step) {
+    if (measure != shownMeasure_) {
+        shownMeasure_ = measure;
+        host_.SetControlText(song::ToolWindow::Player, 1006, std::to_string(measure));
+    }
+    if (step != shownStep_) {
+        shownStep_ = step;
+        host_.SetControlText(song::ToolWindow::Player, 1005, std::to_string(step));
+    }
+}
+
+void MainWindow::PlayingChanged(bool playing) {
+    // While the song plays the menu bar and dropping are off.
+    menuBar()->setEnabled(!playing);
+    setAcceptDrops(!playing);
+    shownMeasure_ = shownStep_ = -1;
+    if (onPlayingChanged) onPlayingChanged(playing);
+}
+
+bool MainWindow::WriteSettings() {
+    song::Settings& s = workspace_.settings;
+    const bool maximized = isMaximized();
+    // The restored rectangle, so a maximised window comes back maximised over its old place.
+    const QRect normal = maximized ? normalGeometry() : QRect(pos(), size());
+    s.mainWindow.left = normal.left();
+    s.mainWindow.top = normal.top();
+    s.mainWindow.width = normal.width();
+    s.mainWindow.height = normal.height();
+    s.mainWindow.windowState = maximized ? 1 : 0;
+    s.noteWidth = workspace_.view.noteWidth;
+    s.vpos = workspace_.view.scrollY;
+    s.currentThemePath = workspace_.currentThemePath;
+    s.copyWindowShow = workspace_.toolbarVisible ? 1 : 0;
+    if (workspace_.settingsPath.empty()) return false;
+    return song::WriteSettings(s, workspace_.preferences, workspace_.recent, workspace_.settingsPath);
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
-    // The unsaved-changes prompt and the settings file join here with the document commands.
+    if (askToSaveChanges && !askToSaveChanges()) {
+        event->ignore();
+        return;
+    }
+    WriteSettings();
+    // No tick runs once the window goes.
+    if (workspace_.engine) workspace_.engine->StopPlayback();
     event->accept();
 }
 

@@ -2,7 +2,9 @@
 // The main window: menu bar, piano roll with its two scroll bars, command dispatch.
 #pragma once
 #include <QMainWindow>
+#include <functional>
 #include <map>
+#include <memory>
 
 #include "ui/command_dispatch.h"
 #include "ui/piano_roll_renderer.h"
@@ -16,6 +18,8 @@ class QScrollBar;
 namespace tav::ui {
 
 class PianoRollView;
+class PianoRollInput;
+struct DialogContext;
 
 inline constexpr int MinimumWindowWidth = 420;
 inline constexpr int MinimumWindowHeight = 480;
@@ -74,6 +78,26 @@ public:
     // A text of the text table, or an empty text when it is not known.
     QString StringText(int number) const;
 
+    // Start-up steps that need the window: the tool windows made and placed (shown by
+    // ShowToolWindows once the main window shows), the zoom items' grey states, and what runs
+    // once the command-line song is open.
+    void CreateToolWindows();
+    void ShowToolWindows();
+    void ApplyZoomState();
+    void StartupDone();
+    // The sequencer's published measure and step into the player's boxes.
+    void ShowPlayPosition(int measure, int step);
+    // The window's place and size, the zoom, the vertical position and the tool windows'
+    // corners into workspace.settings, then the settings file written. UI thread.
+    bool WriteSettings();
+    // Called when playback starts (true) or stops (false).
+    std::function<void(bool playing)> onPlayingChanged;
+    // The unsaved-changes prompt before the window closes; false keeps it open.
+    std::function<bool()> askToSaveChanges;
+
+    PianoRollInput* input() const { return input_.get(); }
+    DialogContext& dialogs() { return *dialogs_; }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -84,8 +108,10 @@ private:
     void OnResize(int w, int h);
     void OnHorizontalAction(int action);
     void OnVerticalAction(int action);
-    void ApplyZoomState();
     void TogglePreference(int command);
+    void RunRangeEdit(int command);
+    void RunResolution(int command);
+    void PlayingChanged(bool playing);
 
     Workspace& workspace_;
     UiHost host_;
@@ -96,7 +122,11 @@ private:
     QScrollBar* hBar_ = nullptr;
     QScrollBar* vBar_ = nullptr;
     std::map<int, QAction*> actions_;
+    std::unique_ptr<DialogContext> dialogs_;
+    std::unique_ptr<PianoRollInput> input_;
     bool syncing_ = false;
+    int shownMeasure_ = -1;
+    int shownStep_ = -1;
 };
 
 }  // namespace tav::ui

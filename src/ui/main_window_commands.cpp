@@ -3,11 +3,17 @@
 #include <QApplication>
 #include <initializer_list>
 
+#include "edit/range_edit.h"
+#include "edit/resolution.h"
 #include "edit/selection.h"
+#include "edit/volume_shape.h"
 #include "song/preferences.h"
 #include "song/undo_history.h"
 #include "sound/sound_engine.h"
+#include "ui/dialog_commands.h"
 #include "ui/main_window.h"
+#include "ui/piano_roll_input.h"
+#include "ui/piano_roll_view.h"
 
 namespace tav::ui {
 
@@ -39,12 +45,28 @@ void MainWindow::TogglePreference(int command) {
     InvalidateView();
 }
 
+void MainWindow::RunRangeEdit(int command) {
+    const std::optional<edit::RangeEditCommand> e = edit::FindRangeEditCommand(command);
+    if (!e) return;
+    Workspace& ws = workspace_;
+    song::RecordUndo(*ws.history, *ws.song, ws.document, host_);
+    const edit::RangeEditContext context{ws.selection, *dialogs_->random,
+                                         ws.preferences.alwaysCurrent.load() != 0, ws.Playing()};
+    edit::ApplyRangeEdit(*ws.song, context, host_, e->amount, e->target, e->type);
+}
+
+void MainWindow::RunResolution(int command) {
+    Workspace& ws = workspace_;
+    song::RecordUndo(*ws.history, *ws.song, ws.document, host_);
+    edit::RunResolutionCommand(*ws.song, command, host_);
+    view_->setFocus();
+}
+
 void MainWindow::BuildCommands() {
     CommandDispatcher& d = dispatcher_;
     auto each = [&d](std::initializer_list<int> commands, bool whilePlaying, const CommandHandler& h) {
         for (int c : commands) d.Add(c, c, whilePlaying, h);
     };
-    auto notYet = [&each](std::initializer_list<int> commands) { each(commands, false, {}); };
 
     // Commands that work also while the song plays.
     d.Add(40028, 40043, true, [this](int c) { SelectTrack(c - 40028); });
@@ -88,19 +110,29 @@ void MainWindow::BuildCommands() {
         song::RedoCommand(*workspace_.history, *workspace_.song, workspace_.document, host_);
     });
 
-    // Document, dialogs, edits and the tool windows' buttons join as they are built.
-    notYet({40011, 40266, 40007, 40022, 40137, 40016, 40023, 40006, 40024, 40259, 40264, 40134,
-            40005, 40027, 1002, 40044, 40020, 40045, 40017, 40103,
-            40012, 40047, 40019, 40048, 40013, 40073, 40015, 40072, 40014, 40074, 40010, 40046,
-            40257, 40260, 40240, 40049, 40096, 40050, 40095, 40250, 40267, 40051, 40066, 40057,
-            40067, 40182, 40183, 40181, 40184, 40053, 40097, 40054, 40098, 40055, 40186, 40056,
-            40185, 40059, 40058, 40060, 40068, 40061, 40069, 40062, 40141, 40063, 40142, 40064,
-            40070, 40065, 40071, 40290, 40100, 40268, 40018, 40025, 40026, 40101, 40102, 40123,
-            40173, 40174, 40175, 40176, 40177, 40179, 40180});
-    d.Add(40191, 40230, false, {});  // volume shaping
-    d.Add(40241, 40249, false, {});
-    d.Add(40270, 40273, false, {});
-    d.Add(40091, 40094, false, {});  // resolution
+    // Keys P and O: the mouse handlers at the pointer.
+    each({40025, 40026}, false, [this](int c) { input_->PressAtPointer(c); });
+
+    // The edits of the Operations and Note Volume menus: undo first, then the range edit.
+    for (const edit::RangeEditCommand& e : edit::RangeEditCommands())
+        d.Add(e.command, e.command, false, [this](int c) { RunRangeEdit(c); });
+    d.Add(40191, 40230, false, [this](int c) { RunRangeEdit(c); });
+    d.Add(40240, 40249, false, [this](int c) { RunRangeEdit(c); });
+    d.Add(40270, 40273, false, [this](int c) { RunRangeEdit(c); });
+    d.Add(edit::CommandIncreaseResolution2, edit::CommandReduceResolution3, false,
+          [this](int c) { RunResolution(c); });
+
+    // The dialogs, and the commands still to come from the document and tool windows.
+    for (int c : {40011, 40266, 40007, 40022, 40137, 40016, 40023, 40006, 40024, 40259, 40264,
+                  40134, 40005, 40027, 1002, 40044, 40020, 40045, 40017, 40103, 40012, 40047,
+                  40019, 40048, 40013, 40073, 40015, 40072, 40014, 40074, 40010, 40046, 40257,
+                  40260, 40290, 40100, 40268, 40018, 40101, 40102, 40123, 40173, 40174, 40175,
+                  40176, 40177, 40179, 40180}) {
+        if (IsDialogCommand(c))
+            d.Add(c, c, false, [this](int command) { RunDialogCommand(command, *dialogs_); });
+        else
+            d.Add(c, c, false, {});
+    }
     for (int i = 0; i < 6; ++i) {
         d.Add(40148 + 4 * i, 40148 + 4 * i, false, {});
         d.Add(40150 + 4 * i, 40150 + 4 * i, false, {});

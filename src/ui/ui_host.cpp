@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include "song/text_table.h"
 #include "ui/main_window.h"
@@ -19,9 +20,21 @@ QString FromView(std::string_view text) {
 
 song::MessageAnswer UiHost::ShowMessage(int text, int caption, int style) {
     if (presenter_) return presenter_(text, caption, style);
+    return ShowBox(FromView(song::StringText(text)), caption, style);
+}
+
+song::MessageAnswer UiHost::ShowMessageWith(int text, std::string_view argument, int caption, int style) {
+    if (presenter_) return presenter_(text, caption, style);
+    QString body = FromView(song::StringText(text));
+    const qsizetype at = body.indexOf(QStringLiteral("%s"));
+    if (at >= 0) body.replace(at, 2, FromView(argument));
+    return ShowBox(body, caption, style);
+}
+
+song::MessageAnswer UiHost::ShowBox(const QString& text, int caption, int style) {
     QMessageBox box(&window_);
     box.setWindowTitle(FromView(song::StringText(caption)));
-    box.setText(FromView(song::StringText(text)));
+    box.setText(text);
     switch (style & 0xF0) {
     case song::MessageError: box.setIcon(QMessageBox::Critical); break;
     case song::MessageQuestion: box.setIcon(QMessageBox::Question); break;
@@ -36,6 +49,12 @@ song::MessageAnswer UiHost::ShowMessage(int text, int caption, int style) {
         break;
     case song::MessageYesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
     default: box.setStandardButtons(QMessageBox::Ok); break;
+    }
+    if (style & song::MessageDefaultButton2) {
+        // The second button in the order the style names them: Cancel of OK/Cancel, No of Yes/No.
+        const QMessageBox::StandardButton second =
+            (style & 0x0F) == song::MessageOkCancel ? QMessageBox::Cancel : QMessageBox::No;
+        if (QAbstractButton* b = box.button(second)) box.setDefaultButton(static_cast<QPushButton*>(b));
     }
     switch (box.exec()) {
     case QMessageBox::Cancel: return song::AnswerCancel;
@@ -71,7 +90,9 @@ void UiHost::RedrawView() {
 }
 
 void UiHost::SetControlText(song::ToolWindow window, int control, std::string_view text) {
-    controlTexts_[{static_cast<int>(window), control}] = FromView(text);
+    const QString value = FromView(text);
+    controlTexts_[{static_cast<int>(window), control}] = value;
+    if (controlSink_) controlSink_(window, control, value);
 }
 
 QString UiHost::ControlText(song::ToolWindow window, int control) const {
@@ -88,5 +109,13 @@ void UiHost::EnableMenuItem(int command, bool enabled) {
 }
 
 void UiHost::SetWindowTitle(std::string_view title) { window_.setWindowTitle(FromView(title)); }
+
+void UiHost::SetMenuItemText(int command, std::string_view text) {
+    if (QAction* a = window_.MenuAction(command)) a->setText(FromView(text));
+}
+
+void UiHost::ShowIndicators(int alwaysCurrent, int gridMode, int dragMode) {
+    if (indicatorSink_) indicatorSink_(alwaysCurrent, gridMode, dragMode);
+}
 
 }  // namespace tav::ui

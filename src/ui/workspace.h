@@ -9,6 +9,7 @@
 #include "edit/selection.h"
 #include "song/document.h"
 #include "song/preferences.h"
+#include "song/recent_files.h"
 #include "song/settings.h"
 #include "song/song.h"
 #include "song/undo_history.h"
@@ -23,8 +24,6 @@ class SoundEngine;
 namespace tav::ui {
 
 // One editor's state. A test may make as many as it likes.
-// Slots still to be filled as their parts land: the sound engine with its output, the recent
-// files list.
 struct Workspace {
     Workspace();
     ~Workspace();
@@ -35,6 +34,9 @@ struct Workspace {
     song::Preferences preferences;
     // The settings as read at start-up (window places, zoom, theme, export defaults).
     song::Settings settings;
+    // Where the settings file is written at quit; empty: nowhere (tests).
+    std::string settingsPath;
+    song::RecentFiles recent;
     edit::Selection selection;
     edit::StatusLine status;
     ViewState view;

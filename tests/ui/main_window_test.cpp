@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "song/song_file.h"
+#include "ui/dialog_commands.h"
 #include "ui/main_window.h"
 #include "ui/menu_table.h"
 #include "ui/piano_roll_view.h"
@@ -121,9 +122,11 @@ private slots:
         QCOMPARE(window->Dispatch(40122, false), CommandResult::Done);  // Ctrl+F9
         QCOMPARE(ws->preferences.drawDouble.load(), 0);
         QVERIFY(!window->MenuAction(40121)->isChecked());
-        // Every command of the menu runs or says it is not there yet, without a fault.
+        // Every command of the menu that opens no modal dialog runs or says it is not there yet,
+        // without a fault.
         for (const MenuEntry& e : MainMenuTable())
-            if (e.kind == MenuEntryKind::Item && e.command != CommandQuit) window->Dispatch(e.command, false);
+            if (e.kind == MenuEntryKind::Item && e.command != CommandQuit && !IsDialogCommand(e.command))
+                window->Dispatch(e.command, false);
     }
 
     void menuHints() {

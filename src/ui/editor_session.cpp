@@ -1,0 +1,140 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Start-up of the editor in its fixed order, the view follow during playback, and tear-down.
+#include "ui/editor_session.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QIcon>
+#include <QPixmap>
+
+#include "builtin_resources.h"
+#include "song/ini_file.h"
+#include "song/song.h"
+#include "song/undo_history.h"
+#include "sound/audio_output.h"
+#include "sound/instrument_source.h"
+#include "sound/sound_engine.h"
+#include "sound/sound_host.h"
+#include "ui/accelerator_filter.h"
+#include "ui/main_window.h"
+#include "ui/piano_roll_view.h"
+#include "ui/themes.h"
+
+namespace tav::ui {
+namespace {
+
+QPixmap ResourcePixmap(const char* name) {
+    const res::Blob blob = res::FindResource(name);
+    QPixmap pixmap;
+    if (!blob.empty()) pixmap.loadFromData(blob.data, static_cast<uint>(blob.size), "PNG");
+    return pixmap;
+}
+
+}  // namespace
+
+EditorSession::EditorSession(EditorOptions options) : options_(std::move(options)) {}
+
+EditorSession::~EditorSession() {
+    followTimer_.stop();
+    // The audio thread ends before the engine, the window and the song it reads go.
+    if (engine_) engine_->StopPlayback();
+    output_.reset();
+    window_.reset();
+    ws_.engine = nullptr;
+}
+
+void EditorSession::Start(const QString& songArgument) {
+    // Settings: the file beside the program (or in the config folder), defaults for the rest.
+    ws_.settingsPath = options_.settingsPath.empty() ? song::SettingsPath(options_.executablePath)
+                                                     : options_.settingsPath;
+    const song::IniFile ini = song::IniFile::Load(ws_.settingsPath);
+    ws_.settings = song::ReadSettings(ini, song::CurrentYear());
+    const std::string exe = options_.executablePath;
+    const std::size_t slash = exe.rfind('/');
+    ws_.programFolder = slash == std::string::npos ? std::string("./") : exe.substr(0, slash + 1);
+    ws_.view.noteWidth = ClampNoteWidth(ws_.settings.noteWidth);
+    ws_.view.scrollY = ws_.settings.vpos;
+    ws_.view.scrollX = 0;
+
+    // The themes folder exists from now on; a theme folder that went away means the built-in
+    // pictures (the settings reader has emptied the path already).
+    CreateThemesFolder(ThemesFolder(QString::fromStdString(ws_.programFolder)));
+    ws_.currentThemePath = ValidThemePath(QString::fromStdString(ws_.settings.currentThemePath)).toStdString();
+    ws_.settings.currentThemePath = ws_.currentThemePath;
+
+    // Sound: the engine with the waveform bank, then its output.
+    instruments_ = std::make_unique<sound::BuiltinInstruments>();
+    engine_ = std::make_unique<sound::SoundEngine>(*ws_.song, *instruments_);
+    engine_->LoadWaveBank();
+    ws_.engine = engine_.get();
+    soundHost_ = std::make_unique<sound::SoundHost>(*engine_);
+
+    // The window with its pictures and scroll bars (vertical thumb at VPOS).
+    window_ = std::make_unique<MainWindow>(ws_);
+    window_->host().AttachSound(soundHost_.get());
+    const QPixmap icon = ResourcePixmap("ICON");
+    if (!icon.isNull()) window_->setWindowIcon(QIcon(icon));
+    const QPixmap cursor = ResourcePixmap("CURSOR");
+    if (!cursor.isNull())
+        window_->pianoRoll()->setCursor(QCursor(cursor, res::CursorHotSpotX, res::CursorHotSpotY));
+    const song::MainWindowSettings& place = ws_.settings.mainWindow;
+    window_->move(place.left, place.top);
+    window_->resize(std::max(place.width, MinimumWindowWidth), std::max(place.height, MinimumWindowHeight));
+
+    if (options_.sound) {
+        sound::AudioConfig config;
+        config.api = ws_.settings.audio.api;
+        config.frames = ws_.settings.audio.frames;
+        output_ = sound::OpenAudioOutput(*engine_, config);
+    }
+
+    accelerators_ = std::make_unique<AcceleratorFilter>(*window_, [this](int command) { window_->Dispatch(command); });
+    qApp->installEventFilter(accelerators_.get());
+
+    // The tool windows, then the song and everything that shows its state.
+    window_->CreateToolWindows();
+    song::Host& host = window_->host();
+    ws_.preferences.SetAutosave(ws_.settings.preferences[static_cast<int>(song::Preference::Autosave)], host);
+    song::InitSong(*ws_.song, host);
+    window_->ApplyZoomState();
+    ws_.recent.ReadRecentFiles(ini, host);
+    ws_.preferences.ApplyAll(ws_.settings.preferences, host);
+    window_->RedrawView();
+    if (place.windowState == 1)
+        window_->showMaximized();
+    else
+        window_->show();
+    window_->ShowToolWindows();
+    song::SetModified(ws_.document, false, host);
+    song::ClearUndoHistory(*ws_.history, host);
+    host.SetControlText(song::ToolWindow::Track, 1004, std::to_string(ws_.song->wait));
+    host.SetControlText(song::ToolWindow::Track, 1005, "1");
+
+    if (!songArgument.isEmpty()) window_->OpenCommandLineSong(songArgument);
+    window_->StartupDone();
+
+    // The view follows the sequencer's published position; buffers come back to be freed.
+    QObject::connect(&followTimer_, &QTimer::timeout, [this] { Follow(); });
+    followTimer_.start(IdleIntervalMs);
+}
+
+void EditorSession::Follow() {
+    if (!engine_) return;
+    sound::PlaybackPreferences prefs;
+    prefs.metronome = ws_.preferences.metronome.load() != 0;
+    prefs.smoothScroll = ws_.preferences.smoothScroll.load() != 0;
+    prefs.noteWidth = ws_.view.noteWidth;
+    engine_->SetPlaybackPreferences(prefs);
+    const bool playing = engine_->playing();
+    int x = 0;
+    if (engine_->TakeViewScroll(x)) window_->SetScrollX(x);
+    if (playing) {
+        const sound::PlayDisplay d = engine_->ReadPlayDisplay();
+        window_->ShowPlayPosition(d.measure, d.step);
+    }
+    engine_->CollectGarbage();
+    const int interval = playing ? FollowIntervalMs : IdleIntervalMs;
+    if (followTimer_.interval() != interval) followTimer_.setInterval(interval);
+}
+
+}  // namespace tav::ui

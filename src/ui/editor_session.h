@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The editor as a whole: settings, sound, main window and tool windows brought up in order, and
+// torn down in the reverse order.
+#pragma once
+#include <QString>
+#include <QTimer>
+#include <memory>
+#include <string>
+
+#include "ui/workspace.h"
+
+namespace tav::sound {
+class AudioOutput;
+class BuiltinInstruments;
+class SoundEngine;
+class SoundHost;
+}  // namespace tav::sound
+
+namespace tav::ui {
+
+class AcceleratorFilter;
+class MainWindow;
+
+struct EditorOptions {
+    // The program's path; the settings file lies beside it (or in the config folder).
+    std::string executablePath;
+    // Overrides the settings file (tests); empty: derived from executablePath.
+    std::string settingsPath;
+    // Opens an audio output (the silent null output when TAVRELO_AUDIO=null or no device).
+    bool sound = true;
+};
+
+// One editor run. Create after the QApplication, then Start. UI thread.
+class EditorSession {
+public:
+    explicit EditorSession(EditorOptions options);
+    ~EditorSession();
+    EditorSession(const EditorSession&) = delete;
+    EditorSession& operator=(const EditorSession&) = delete;
+
+    // Start-up: settings, pictures, sound, window, tool windows, the empty song, the
+    // preferences, the window shown, then the song named by `songArgument` (may be empty).
+    void Start(const QString& songArgument);
+
+    Workspace& workspace() { return ws_; }
+    MainWindow& window() { return *window_; }
+    sound::SoundEngine* engine() { return engine_.get(); }
+    // Interval of the view-follow timer while the song plays, in ms.
+    static constexpr int FollowIntervalMs = 8;
+    // While stopped the same timer only frees the sound buffers the audio thread returned.
+    static constexpr int IdleIntervalMs = 250;
+
+private:
+    void Follow();
+
+    EditorOptions options_;
+    Workspace ws_;
+    std::unique_ptr<sound::BuiltinInstruments> instruments_;
+    std::unique_ptr<sound::SoundEngine> engine_;
+    std::unique_ptr<sound::SoundHost> soundHost_;
+    std::unique_ptr<MainWindow> window_;
+    std::unique_ptr<AcceleratorFilter> accelerators_;
+    // Last, so it goes first: no audio thread runs once the rest is torn down.
+    std::unique_ptr<sound::AudioOutput> output_;
+    QTimer followTimer_;
+};
+
+}  // namespace tav::ui

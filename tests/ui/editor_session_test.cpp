@@ -1,0 +1,163 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Start-up and shut-down of the whole editor: settings read and applied, sound attached, the
+// command-line song, the settings file written at quit.
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "song/ini_file.h"
+#include "song/song_file.h"
+#include "sound/sound_engine.h"
+#include "ui/editor_session.h"
+#include "ui/main_window.h"
+#include "ui/menu_table.h"
+
+using namespace tav;
+using namespace tav::ui;
+
+class EditorSessionTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir;
+
+    std::string Settings() const { return dir->filePath("tavrelo.ini").toStdString(); }
+
+    void WriteSettingsFile(const QByteArray& text) {
+        QFile f(QString::fromStdString(Settings()));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+
+    std::unique_ptr<EditorSession> Start(const QString& song = {}) {
+        EditorOptions options;
+        options.executablePath = dir->filePath("tavrelo").toStdString();
+        options.settingsPath = Settings();
+        auto session = std::make_unique<EditorSession>(options);
+        session->Start(song);
+        return session;
+    }
+
+private slots:
+    void init() { dir = std::make_unique<QTemporaryDir>(); }
+    void cleanup() { dir.reset(); }
+
+    void defaultsWithoutSettingsFileAndEveryKeyWrittenAtQuit() {
+        auto s = Start();
+        MainWindow& w = s->window();
+        QCOMPARE(w.windowTitle(), QString("Untitled - Tavrelo 3"));
+        QCOMPARE(w.size(), QSize(560, 560));
+        QCOMPARE(s->workspace().view.noteWidth, 16);
+        QCOMPARE(s->workspace().view.scrollY, 33);
+        QCOMPARE(w.verticalBar()->value(), 33);
+        QVERIFY(w.MenuAction(40121)->isChecked());
+        QVERIFY(!w.MenuAction(40289)->isChecked());
+        QCOMPARE(w.MenuAction(CommandFirstRecent)->text(), QString("  &1 (none)\tCtrl+Shift+Home"));
+        QVERIFY(!w.MenuAction(CommandFirstRecent)->isEnabled());
+        QVERIFY(!w.windowIcon().isNull());
+        // The sound engine is there and has every instrument of the empty song.
+        QVERIFY(s->engine());
+        QCOMPARE(s->workspace().engine, s->engine());
+        QVERIFY(QDir(dir->filePath("themes")).exists());
+
+        w.Dispatch(CommandZoomOutKey);
+        w.ScrollVertical(ScrollPageForward);
+        QVERIFY(w.close());
+        const song::IniFile ini = song::IniFile::Load(Settings());
+        QCOMPARE(ini.GetInt("WINDOW", "NoteWidth", 0), 14);
+        QCOMPARE(ini.GetInt("WINDOW", "VPOS", 0), 45);
+        QCOMPARE(ini.GetInt("WINDOW", "right", 0), 560);
+        QCOMPARE(ini.GetInt("WINDOW", "WindowState", 9), 0);
+        QCOMPARE(ini.GetInt("WINDOW", "DrawDouble", 9), 1);
+        QCOMPARE(ini.GetInt("TRACK", "left", 0), 200);
+        QCOMPARE(ini.GetInt("COMMONDIALOG", "right", 0), 550);
+        QVERIFY(ini.HasKey("Recent", "File0"));
+        QVERIFY(ini.HasKey("STANDARD_MIDI_EXPORT", "Author"));
+    }
+
+    void noteWidthIsClampedOnReading_data() {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("used");
+        QTest::addColumn<bool>("zoomInGrey");
+        QTest::addColumn<bool>("zoomOutGrey");
+        QTest::newRow("2") << 2 << 4 << false << true;
+        QTest::newRow("40") << 40 << 16 << true << false;
+        QTest::newRow("7") << 7 << 7 << false << false;
+    }
+    void noteWidthIsClampedOnReading() {
+        QFETCH(int, stored);
+        QFETCH(int, used);
+        QFETCH(bool, zoomInGrey);
+        QFETCH(bool, zoomOutGrey);
+        WriteSettingsFile(QByteArray("[WINDOW]\nNoteWidth=") + QByteArray::number(stored) + "\n");
+        auto s = Start();
+        QCOMPARE(s->workspace().view.noteWidth, used);
+        QCOMPARE(!s->window().MenuAction(CommandZoomIn)->isEnabled(), zoomInGrey);
+        QCOMPARE(!s->window().MenuAction(CommandZoomOut)->isEnabled(), zoomOutGrey);
+    }
+
+    void settingsAreAppliedThroughTheSetters() {
+        const QString gone = dir->filePath("gone-theme");
+        WriteSettingsFile(QString("[WINDOW]\nleft=30\ntop=40\nright=700\nbottom=600\nVPOS=50\n"
+                                  "DrawDouble=0\nMetronome=1\nCurrentThemePath=%1\n"
+                                  "[INIT_PAN_VOL]\nautosave=1\n[Recent]\nFile1=/songs/a.tav\n")
+                              .arg(gone)
+                              .toUtf8());
+        auto s = Start();
+        Workspace& ws = s->workspace();
+        QCOMPARE(s->window().size(), QSize(700, 600));
+        QCOMPARE(ws.view.scrollY, 50);
+        QCOMPARE(ws.preferences.drawDouble.load(), 0);
+        QVERIFY(!s->window().MenuAction(40121)->isChecked());
+        QVERIFY(s->window().MenuAction(40289)->isChecked());
+        QVERIFY(s->window().MenuAction(40255)->isChecked());
+        QCOMPARE(ws.currentThemePath, std::string());
+        QCOMPARE(s->window().MenuAction(CommandFirstRecent)->text(), QString("  &1 a.tav\tCtrl+Shift+Home"));
+        QVERIFY(s->window().MenuAction(CommandFirstRecent)->isEnabled());
+        QVERIFY(s->window().close());
+        const song::IniFile ini = song::IniFile::Load(Settings());
+        QCOMPARE(ini.GetString("WINDOW", "CurrentThemePath", "x", 259), std::string());
+        QCOMPARE(ini.GetString("Recent", "File1", "", 259), std::string("/songs/a.tav"));
+    }
+
+    void commandLineSongOpensTitled() {
+        const std::string path = dir->filePath("song.tav").toStdString();
+        auto other = std::make_unique<song::Song>();
+        other->wait = 77;
+        QVERIFY(song::SaveSongFile(*other, path).ok());
+        auto s = Start(QString::fromStdString(path));
+        QCOMPARE(s->window().windowTitle(), QString("song.tav - Tavrelo 3"));
+        QCOMPARE(int(s->workspace().song->wait), 77);
+        QCOMPARE(s->window().host().ControlText(song::ToolWindow::Track, 1004), QString("77"));
+        // A file that is no song leaves the empty song under its own name, silently.
+        auto t = Start(dir->filePath("settings-are-no-song.ini"));
+        QCOMPARE(t->window().windowTitle(), QString("Untitled - Tavrelo 3"));
+    }
+
+    void cancelledPromptKeepsTheWindowAndWritesNothing() {
+        auto s = Start();
+        s->window().askToSaveChanges = [] { return false; };
+        QVERIFY(!s->window().close());
+        QVERIFY(!QFile::exists(QString::fromStdString(Settings())));
+        s->window().askToSaveChanges = [] { return true; };
+        QVERIFY(s->window().close());
+        QVERIFY(QFile::exists(QString::fromStdString(Settings())));
+    }
+
+    void viewFollowsThePublishedPlayPosition() {
+        auto s = Start();
+        sound::SoundEngine& engine = *s->engine();
+        s->workspace().song->wait = 10;
+        engine.StartPlayback(0);
+        // The null output renders in real time; the timer scrolls the view as the ticks ask.
+        QTRY_VERIFY_WITH_TIMEOUT(s->workspace().view.scrollX > 0, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !s->window().host().ControlText(song::ToolWindow::Player, 1005).isEmpty(), 3000);
+        engine.StopPlayback();
+    }
+};
+
+QTEST_MAIN(EditorSessionTest)
+#include "editor_session_test.moc"
