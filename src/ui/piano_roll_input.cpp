@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "song/song.h"
+#include "ui/track_selection.h"
 #include "ui/workspace.h"
 
 namespace tav::ui {
@@ -64,10 +65,6 @@ int PhysicalKeyCode(unsigned nativeScanCode, int qtKey, bool xkbScanCodes) {
 bool NativeScanCodesAreXkb() {
     const QString platform = QGuiApplication::platformName();
     return platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"));
-}
-
-int AdjacentTrack(int current, int delta) {
-    return ((current + delta) % song::TrackCount + song::TrackCount) % song::TrackCount;
 }
 
 PianoRollInput::PianoRollInput(Workspace& workspace, song::Host& host, QWidget& view,

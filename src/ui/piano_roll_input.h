@@ -23,8 +23,6 @@ inline constexpr int CommandErasePressAtPointer = 40026;
 int PhysicalKeyCode(unsigned nativeScanCode, int qtKey, bool xkbScanCodes);
 // True when this session's native scan codes are xkb key codes.
 bool NativeScanCodesAreXkb();
-// Track (current + delta) taken modulo 16, for the side mouse buttons.
-int AdjacentTrack(int current, int delta);
 
 // An event filter for the piano-roll view (mouse and keys) and the main window (keys).
 // Left, right and middle presses (double clicks count as presses), moves and releases go to

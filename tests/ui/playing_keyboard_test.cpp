@@ -181,9 +181,6 @@ private slots:
         QCOMPARE(PhysicalKeyCode(0, Qt::Key_Shift, false), PhysicalLeftShift);
         QCOMPARE(PhysicalKeyCode(0, Qt::Key_A, false), 0);
         QCOMPARE(PhysicalKeyCode(300, Qt::Key_A, true), 0);
-        QCOMPARE(AdjacentTrack(15, 1), 0);
-        QCOMPARE(AdjacentTrack(0, -1), 15);
-        QCOMPARE(AdjacentTrack(4, 1), 5);
     }
 };
 
