@@ -10,7 +10,6 @@
 #include <utility>
 
 #include "song/song.h"
-#include "ui/track_selection.h"
 #include "ui/workspace.h"
 
 namespace tav::ui {
@@ -53,6 +52,9 @@ int UsPositionOf(int qtKey) {
 }
 
 bool IsTab(int qtKey) { return qtKey == Qt::Key_Tab || qtKey == Qt::Key_Backtab; }
+
+// The track d places on from t, wrapping over the sixteen.
+int TrackAfter(int t, int d) { return ((t + d) % song::TrackCount + song::TrackCount) % song::TrackCount; }
 
 }  // namespace
 
@@ -136,7 +138,7 @@ bool PianoRollInput::OnMouse(QMouseEvent& event) {
         case Qt::ForwardButton:
             if (window_.selectTrack) {
                 const int delta = event.button() == Qt::BackButton ? 1 : -1;
-                window_.selectTrack(AdjacentTrack(ws_.song->currentTrack, delta));
+                window_.selectTrack(TrackAfter(ws_.song->currentTrack, delta));
             }
             break;
         default: break;
