@@ -2,13 +2,12 @@
 // The fatal-signal handler: an emergency copy of a modified song, then the "Tavrelo Crash"
 // message from a fresh process.
 #pragma once
+#include <QMessageBox>
 #include <QString>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-class QMessageBox;
 
 namespace tav::ui {
 
