@@ -27,9 +27,13 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 step "Playback under ThreadSanitizer (build-tsan/)"
 cmake -S "$here" -B "$here/build-tsan" -DCMAKE_BUILD_TYPE=Debug -DTAVRELO_UI=OFF \
   -DTAVRELO_SANITIZE=thread >/dev/null
-cmake --build "$here/build-tsan" -j"$jobs"
+cmake --build "$here/build-tsan" -j"$jobs" \
+  --target sound_playback_race_test sound_sound_engine_test sound_audio_output_test
+# The engine with its null output thread; the real-device tests are left to the full suite,
+# since the system's sound libraries are not built for the race checker.
 TSAN_OPTIONS=halt_on_error=1 \
-  ctest --test-dir "$here/build-tsan" -j"$jobs" --output-on-failure --timeout 600 -R "${TSAN_TESTS:-^(PlaybackRace|EngineFixture|OutputFixture)\.}"
+  ctest --test-dir "$here/build-tsan" -j"$jobs" --output-on-failure --timeout 600 \
+  -R "${TSAN_TESTS:-^(PlaybackRace\.|EngineFixture\.|OutputFixture\.NullOutput)}"
 
 step "Song-file fuzzer, 30 seconds (build-fuzz/)"
 cmake -S "$here" -B "$here/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
