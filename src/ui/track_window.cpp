@@ -21,7 +21,7 @@ constexpr int ZoomInCommand = 40282;
 constexpr int ZoomOutCommand = 40283;
 
 constexpr int Margin = 4;
-constexpr int LabelWidth = 30;
+constexpr int LabelWidth = 36;
 constexpr int Column = 16;      // px between two tracks' columns
 constexpr int GroupGap = 6;     // px between the melody and the drum columns
 constexpr int TrackButtonWidth = 14;
