@@ -115,6 +115,9 @@ void PlayerWindow::Play() {
     if (!engine) return;
     if (hooks_.playingChanged) hooks_.playingChanged(true);
     if (hooks_.copyMutes) hooks_.copyMutes();
+    // The tick reads the metronome, smooth scrolling and the zoom from here.
+    engine->SetPlaybackPreferences({ws_.preferences.metronome.load() != 0,
+                                    ws_.preferences.smoothScroll.load() != 0, ws_.view.noteWidth});
     engine->StartPlayback(ws_.view.scrollX);
     started_ = true;
     shownMeasure_ = shownStep_ = -1;
