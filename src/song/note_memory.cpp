@@ -60,7 +60,8 @@ void RebuildNoteMemory(Song& song, Host& host) {
 
 void RebuildNoteMemoryCommand(UndoHistory& history, Song& song, Document& document, Host& host) {
     RecordUndo(history, song, document, host);
-    const MessageAnswer answer = host.ShowMessage(RebuildQuestionText, UsageCaption, MessageOkCancel | MessageQuestion);
+    const MessageAnswer answer = host.ShowMessage(RebuildQuestionText, UsageCaption,
+                                                  MessageOkCancel | MessageQuestion | MessageDefaultButton2);
     if (answer == AnswerOk) {
         RebuildNoteMemory(song, host);
         host.ShowMessage(RebuiltText, NoticeCaption, MessageOk);

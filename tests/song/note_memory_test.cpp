@@ -79,6 +79,8 @@ TEST(NoteMemory, CommandKeepsItsUndoStepEitherWay) {
         EXPECT_TRUE(document.songModified);
         if (answer == AnswerOk) {
             EXPECT_EQ(host.Messages(), (std::vector<std::string>{"27/41", "28/36"}));
+            // The question defaults to Cancel.
+            EXPECT_EQ(host.styles[0], MessageOkCancel | MessageQuestion | MessageDefaultButton2);
             EXPECT_EQ(song->track(0).pool[0].x, 10);
             // Undo gives back the earlier arrangement of the records.
             Undo(history, *song, host);

@@ -14,6 +14,8 @@ public:
     std::vector<std::string> calls;
     // Answers for the next message boxes, in order; AnswerOk once they run out.
     std::deque<song::MessageAnswer> answers;
+    // The style of every message box shown, in order.
+    std::vector<int> styles;
 
     // The recorded messages as "text/caption".
     std::vector<std::string> Messages() const {
@@ -30,6 +32,7 @@ public:
 
     song::MessageAnswer ShowMessage(int text, int caption, int style) override {
         calls.push_back("message " + std::to_string(text) + "/" + std::to_string(caption));
+        styles.push_back(style);
         if (answers.empty()) return song::AnswerOk;
         const song::MessageAnswer a = answers.front();
         answers.pop_front();
