@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "ui/editor_session.h"
+#include "ui/file_dialogs.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -13,7 +14,6 @@ int main(int argc, char** argv) {
     tav::ui::EditorOptions options;
     options.executablePath = QCoreApplication::applicationFilePath().toStdString();
     tav::ui::EditorSession session(std::move(options));
-    const QStringList args = QCoreApplication::arguments();
-    session.Start(args.size() > 1 ? args.at(1) : QString());
+    session.Start(tav::ui::SongArgument(QCoreApplication::arguments()));
     return QApplication::exec();
 }

@@ -4,6 +4,10 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QMimeData>
 #include <QGridLayout>
 #include <QMenu>
 #include <QMenuBar>
@@ -15,7 +19,10 @@
 #include "song/song_file.h"
 #include "song/text_table.h"
 #include "sound/sound_engine.h"
+#include "sound/midi_export.h"
 #include "ui/dialog_commands.h"
+#include "ui/document_commands.h"
+#include "ui/file_dialogs.h"
 #include "ui/menu_hint.h"
 #include "ui/menu_table.h"
 #include "ui/piano_roll_input.h"
@@ -57,6 +64,16 @@ MainWindow::MainWindow(Workspace& workspace, QWidget* parent)
         if (workspace_.engine) workspace_.engine->StopAllNotes();
     };
     d.playerMeasureText = [this] { return host_.ControlText(song::ToolWindow::Player, 1006); };
+
+    documents_ = std::make_unique<DocumentContext>(DocumentContext{workspace_, workspace_.recent, host_});
+    DocumentContext& doc = *documents_;
+    doc.chooseSongFile = [this](SongDialog kind, int title, const std::string& proposed) {
+        return ChooseSongFile(this, kind, title, proposed);
+    };
+    doc.stopPlayback = [this] { StopPlayback(); };
+    doc.invalidateView = [this] { InvalidateView(); };
+    doc.resetMidiPrograms = [this] { sound::ResetMidiPrograms(dialogs_->midiExport); };
+    askToSaveChanges = [this] { return AskToSaveChanges(*documents_); };
 
     // Mouse and playing keyboard: the piano roll's own events and the keys of the whole window.
     PianoRollWindow callbacks;
@@ -290,25 +307,17 @@ void MainWindow::ShowMenuHint(int command) {
 
 void MainWindow::UpdateTitle() { song::UpdateTitle(workspace_.document, host_); }
 
-bool MainWindow::OpenCommandLineSong(const QString& path) {
-    const std::string file = path.toStdString();
-    if (!song::ProbeSongFile(file)) return false;
-    if (!song::ReadSongFile(*workspace_.song, file, host_)) {
-        // The reader refused before changing anything: the song and its name stay.
-        return false;
-    }
-    song::ClearUndoHistory(*workspace_.history, host_);
-    workspace_.document.songPath = file;
-    workspace_.document.songUntitled = false;
-    song::SetModified(workspace_.document, false, host_);
-    host_.SetControlText(song::ToolWindow::Track, 1004, std::to_string(workspace_.song->wait));
-    host_.SetControlText(song::ToolWindow::Track, 1005, "1");
-    edit::CancelSelection(workspace_.selection, workspace_.status, host_);
-    edit::Deselect(workspace_.selection, workspace_.status, host_);
-    RebuildStrips();
+bool MainWindow::OpenCommandLineSong(const QString& argument) {
+    const bool opened = ui::OpenCommandLineSong(*documents_, argument.toStdString());
+    if (opened) RebuildStrips();
     RedrawView();
     InvalidateView();
-    return true;
+    return opened;
+}
+
+void MainWindow::StopPlayback() {
+    if (workspace_.engine) workspace_.engine->StopPlayback();
+    PlayingChanged(false);
 }
 
 QString MainWindow::StringText(int number) const {
@@ -320,7 +329,7 @@ void MainWindow::CreateToolWindows() {}
 
 void MainWindow::ShowToolWindows() {}
 
-void MainWindow::StartupDone() {}
+void MainWindow::StartupDone() { setAcceptDrops(true); }
 
 void MainWindow::ShowPlayPosition(int measure, int step) {
     if (measure != shownMeasure_) {
@@ -357,6 +366,47 @@ bool MainWindow::WriteSettings() {
     s.copyWindowShow = workspace_.toolbarVisible ? 1 : 0;
     if (workspace_.settingsPath.empty()) return false;
     return song::WriteSettings(s, workspace_.preferences, workspace_.recent, workspace_.settingsPath);
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+    // Keys the accelerators and the playing keyboard leave to the window; repeats act too.
+    switch (event->key()) {
+    case Qt::Key_PageUp: ScrollVertical(ScrollPageBack); break;
+    case Qt::Key_PageDown: ScrollVertical(ScrollPageForward); break;
+    case Qt::Key_Left: ScrollByArrowKey(ArrowLeft); break;
+    case Qt::Key_Up: ScrollByArrowKey(ArrowUp); break;
+    case Qt::Key_Right: ScrollByArrowKey(ArrowRight); break;
+    case Qt::Key_Down: ScrollByArrowKey(ArrowDown); break;
+    case Qt::Key_F5: PlayOrStop(); break;
+    case Qt::Key_0:
+    case Qt::Key_Insert:
+        // Numeric-pad 0, with or without Num Lock.
+        if (!(event->modifiers() & Qt::KeypadModifier)) {
+            QMainWindow::keyPressEvent(event);
+            return;
+        }
+        PlayOrStop();
+        break;
+    default: QMainWindow::keyPressEvent(event); return;
+    }
+    event->accept();
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (!workspace_.Playing() && event->mimeData() && !FirstDroppedFile(*event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    if (workspace_.Playing() || !event->mimeData()) return;
+    const QString path = FirstDroppedFile(*event->mimeData());
+    if (path.isEmpty()) return;
+    event->acceptProposedAction();
+    activateWindow();
+    raise();
+    if (DropSongFile(*documents_, path.toStdString())) RebuildStrips();
+    RedrawView();
+    InvalidateView();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

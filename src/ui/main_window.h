@@ -20,6 +20,7 @@ namespace tav::ui {
 class PianoRollView;
 class PianoRollInput;
 struct DialogContext;
+struct DocumentContext;
 
 inline constexpr int MinimumWindowWidth = 420;
 inline constexpr int MinimumWindowHeight = 480;
@@ -72,8 +73,9 @@ public:
     void ShowMenuHint(int command);
     // Sets the title from the document state.
     void UpdateTitle();
-    // Opens a song named on the command line; false when it could not be read.
-    bool OpenCommandLineSong(const QString& path);
+    // Opens a song named on the command line (a leading double quote goes with the last
+    // character); false when it could not be read.
+    bool OpenCommandLineSong(const QString& argument);
 
     // A text of the text table, or an empty text when it is not known.
     QString StringText(int number) const;
@@ -97,9 +99,15 @@ public:
 
     PianoRollInput* input() const { return input_.get(); }
     DialogContext& dialogs() { return *dialogs_; }
+    DocumentContext& documents() { return *documents_; }
+    // Stops playback and silences every note (before a song replaces the one playing).
+    void StopPlayback();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void BuildMenu();
@@ -112,6 +120,10 @@ private:
     void RunRangeEdit(int command);
     void RunResolution(int command);
     void PlayingChanged(bool playing);
+    // F5 and numeric-pad 0: Stop while playing, else Play, through the player window.
+    void PlayOrStop();
+    // A command that belongs to a tool window; false when none takes it.
+    bool ForwardToToolWindows(int command);
 
     Workspace& workspace_;
     UiHost host_;
@@ -123,6 +135,7 @@ private:
     QScrollBar* vBar_ = nullptr;
     std::map<int, QAction*> actions_;
     std::unique_ptr<DialogContext> dialogs_;
+    std::unique_ptr<DocumentContext> documents_;
     std::unique_ptr<PianoRollInput> input_;
     bool syncing_ = false;
     int shownMeasure_ = -1;

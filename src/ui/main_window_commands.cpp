@@ -11,6 +11,7 @@
 #include "song/undo_history.h"
 #include "sound/sound_engine.h"
 #include "ui/dialog_commands.h"
+#include "ui/document_commands.h"
 #include "ui/main_window.h"
 #include "ui/piano_roll_input.h"
 #include "ui/piano_roll_view.h"
@@ -62,6 +63,10 @@ void MainWindow::RunResolution(int command) {
     view_->setFocus();
 }
 
+void MainWindow::PlayOrStop() { ForwardToToolWindows(workspace_.Playing() ? 1003 : 1002); }
+
+bool MainWindow::ForwardToToolWindows(int command) { return false; }
+
 void MainWindow::BuildCommands() {
     CommandDispatcher& d = dispatcher_;
     auto each = [&d](std::initializer_list<int> commands, bool whilePlaying, const CommandHandler& h) {
@@ -72,7 +77,8 @@ void MainWindow::BuildCommands() {
     d.Add(40028, 40043, true, [this](int c) { SelectTrack(c - 40028); });
     d.Add(40075, 40090, true, {});  // mute boxes of the track window
     d.Add(40104, 40105, true, {});  // edit toolbar
-    d.Add(40124, 40133, true, {});  // recent files
+    // Recent files: a song playing is stopped before the file replaces it.
+    d.Add(40124, 40133, true, [this](int c) { RunDocumentCommand(c, *documents_); });
     d.Add(40282, 40285, true, [this](int c) { Zoom(c == 40282 || c == 40284); });
 
     // Numbers that do nothing.
@@ -130,6 +136,8 @@ void MainWindow::BuildCommands() {
                   40176, 40177, 40179, 40180}) {
         if (IsDialogCommand(c))
             d.Add(c, c, false, [this](int command) { RunDialogCommand(command, *dialogs_); });
+        else if (IsDocumentCommand(c))
+            d.Add(c, c, false, [this](int command) { RunDocumentCommand(command, *documents_); });
         else
             d.Add(c, c, false, {});
     }

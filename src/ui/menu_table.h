@@ -32,7 +32,6 @@ inline constexpr int CommandZoomOutKey = 40285;
 inline constexpr int CommandUndo = 40106;
 inline constexpr int CommandRedo = 40108;
 inline constexpr int CommandQuit = 40008;
-inline constexpr int CommandSave = 40016;
 inline constexpr int CommandFirstRecent = 40124;  // 40124..40133 slots 0..9
 
 }  // namespace tav::ui

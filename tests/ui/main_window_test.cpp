@@ -9,6 +9,7 @@
 
 #include "song/song_file.h"
 #include "ui/dialog_commands.h"
+#include "ui/document_commands.h"
 #include "ui/main_window.h"
 #include "ui/menu_table.h"
 #include "ui/piano_roll_view.h"
@@ -34,6 +35,8 @@ private slots:
             messages << QString("%1/%2").arg(text).arg(caption);
             return song::AnswerOk;
         });
+        // File dialogs are cancelled.
+        window->documents().chooseSongFile = {};
         song::InitSong(*ws->song, window->host());
         window->resize(600, 560);
         window->show();

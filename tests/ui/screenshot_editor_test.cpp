@@ -1,0 +1,161 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The editor as a new user meets it, on a real X display (Xvfb): open a song from the command
+// line, place a note with P, save with Ctrl+S, reopen, and look at the screen. Skipped when
+// Xvfb, xdotool or ImageMagick's import is missing. Pictures go to TAVRELO_SCREENSHOT_DIR when
+// set, else into the test's temporary folder.
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+#include "song/host.h"
+#include "song/song.h"
+#include "song/song_file.h"
+
+using namespace tav;
+
+namespace {
+
+// A running program that is ended (and waited for) when this goes.
+struct Child {
+    std::unique_ptr<QProcess> process = std::make_unique<QProcess>();
+    ~Child() {
+        if (process->state() != QProcess::NotRunning) {
+            process->terminate();
+            if (!process->waitForFinished(3000)) {
+                process->kill();
+                process->waitForFinished(3000);
+            }
+        }
+    }
+};
+
+}  // namespace
+
+class ScreenshotEditorTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir temp;
+    Child xvfb;
+    QString display;
+    QString editor;  // the copy of the editor in the temporary folder
+    QString shots;
+
+    // Runs a tool on the display; its standard output, trimmed.
+    QString Run(const QString& program, const QStringList& args, bool* ok = nullptr) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", display);
+        p.setProcessEnvironment(env);
+        p.start(program, args);
+        const bool done = p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+        if (ok) *ok = done;
+        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    }
+
+    // The id of the visible window whose name matches exactly, or empty after a few seconds.
+    QString FindWindow(const QString& name) {
+        const QString pattern = "^" + QRegularExpression::escape(name) + "$";
+        for (int i = 0; i < 100; ++i) {
+            const QString ids = Run("xdotool", {"search", "--onlyvisible", "--name", pattern});
+            if (!ids.isEmpty()) return ids.split('\n').first();
+            QTest::qWait(50);
+        }
+        return {};
+    }
+
+    std::unique_ptr<Child> StartEditor(const QString& song) {
+        auto child = std::make_unique<Child>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", display);
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        env.insert("TAVRELO_AUDIO", "null");
+        env.insert("XDG_CONFIG_HOME", temp.filePath("config"));
+        env.insert("XDG_DATA_HOME", temp.filePath("data"));
+        child->process->setProcessEnvironment(env);
+        child->process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child->process->start(editor, {song});
+        return child;
+    }
+
+    QImage Screenshot(const QString& name) {
+        const QString file = QDir(shots).filePath(name);
+        bool ok = false;
+        Run("import", {"-window", "root", file}, &ok);
+        return ok ? QImage(file) : QImage();
+    }
+
+private slots:
+    void initTestCase() {
+        for (const char* tool : {"Xvfb", "xdotool", "import"})
+            if (QStandardPaths::findExecutable(tool).isEmpty())
+                QSKIP(qPrintable(QString("%1 is not installed").arg(tool)));
+        QVERIFY(temp.isValid());
+        shots = qEnvironmentVariable("TAVRELO_SCREENSHOT_DIR", temp.path());
+        QDir().mkpath(shots);
+        // The editor keeps its settings and themes beside itself: a copy in the temporary
+        // folder leaves the build's own settings alone.
+        editor = temp.filePath("tavrelo");
+        QVERIFY(QFile::copy(QStringLiteral(TAVRELO_EDITOR), editor));
+        // Xvfb picks a free display and names it on the descriptor given.
+        xvfb.process->start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+        QVERIFY(xvfb.process->waitForStarted(5000));
+        for (int i = 0; i < 100 && display.isEmpty(); ++i) {
+            xvfb.process->waitForReadyRead(100);
+            const QString out = QString::fromUtf8(xvfb.process->readAllStandardOutput()).trimmed();
+            if (!out.isEmpty()) display = ":" + out;
+        }
+        QVERIFY2(!display.isEmpty(), "Xvfb named no display");
+    }
+
+    void placeSaveReopen() {
+        const QString song = temp.filePath("song.tav");
+        auto empty = std::make_unique<song::Song>();
+        song::InitSong(*empty, *std::make_unique<song::Host>());
+        QVERIFY(song::SaveSongFile(*empty, song.toStdString()).ok());
+
+        auto first = StartEditor(song);
+        const QString id = FindWindow("song.tav - Tavrelo 3");
+        QVERIFY2(!id.isEmpty(), "no window titled \"song.tav - Tavrelo 3\"");
+        const QImage before = Screenshot("editor-before.png");
+        QVERIFY(!before.isNull());
+
+        // No window manager: focus the window, then send keys to whatever has the focus.
+        bool ok = false;
+        Run("xdotool", {"windowfocus", "--sync", id}, &ok);
+        QVERIFY(ok);
+        const QPoint at(300, 200);  // inside the note area of the 560 x 560 window at (0, 0)
+        Run("xdotool", {"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
+        Run("xdotool", {"key", "p"});
+        QVERIFY(!FindWindow("*song.tav - Tavrelo 3").isEmpty());
+        Run("xdotool", {"key", "ctrl+s"});
+        QVERIFY(!FindWindow("song.tav - Tavrelo 3").isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                auto saved = std::make_unique<song::Song>();
+                return song::LoadSongFile(song.toStdString(), *saved).ok() && song::CountNotes(*saved, 0) == 1;
+            }(),
+            5000);
+        first.reset();
+
+        auto second = StartEditor(song);
+        QVERIFY(!FindWindow("song.tav - Tavrelo 3").isEmpty());
+        QTest::qWait(300);
+        const QImage after = Screenshot("editor-after.png");
+        QVERIFY(!after.isNull());
+        // The note is drawn in the cell where it was placed; the rest of the roll is as before.
+        int changed = 0;
+        for (int y = at.y() - 12; y <= at.y() + 12; ++y)
+            for (int x = at.x() - 16; x <= at.x() + 16; ++x) changed += before.pixel(x, y) != after.pixel(x, y);
+        QVERIFY2(changed >= 20, qPrintable(QString("only %1 pixels changed at the note").arg(changed)));
+        QCOMPARE(before.pixel(500, 60), after.pixel(500, 60));
+    }
+};
+
+QTEST_GUILESS_MAIN(ScreenshotEditorTest)
+#include "screenshot_editor_test.moc"
