@@ -8,18 +8,14 @@
 #include "edit/range_dialog_fields.h"
 #include "edit/selection.h"
 #include "event_list_helpers.h"
+#include "song_fixture.h"
 #include "song/random.h"
 #include "support/recording_host.h"
 
 namespace tav::edit {
 namespace {
 
-using test::AddEvents;
-using test::CheckInvariants;
-using test::Ev;
-using test::Events;
-using test::NoteAt;
-using V = std::vector<Ev>;
+using namespace test::list_names;
 
 TEST(DialogFields, TrackLetters) {
     const std::vector<std::pair<const char*, int>> cases{
@@ -98,12 +94,10 @@ TEST(CopyDialog, MultiCopyHasNoTrackChecks) {
     EXPECT_EQ(CheckMultiCopyDialog(f, 16).error.text, 49);
 }
 
-class RunDialogTest : public ::testing::Test {
+class RunDialogTest : public test::SongTest {
 protected:
-    std::unique_ptr<song::Song> song = test::MakeSong();
     test::RecordingHost host;
     song::RandomGenerator random;
-    void TearDown() override { EXPECT_EQ(CheckInvariants(*song), ""); }
 };
 
 TEST_F(RunDialogTest, CopyTrimsTheDestinationAndConfirms) {

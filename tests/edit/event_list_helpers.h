@@ -99,4 +99,18 @@ inline std::string CheckInvariants(const song::SongBlock& s) {
     return {};
 }
 
+// The short names the editing tests write their lists with; `using namespace
+// test::list_names;` brings them in.
+namespace list_names {
+using test::AddEvent;
+using test::AddEvents;
+using test::CheckInvariants;
+using test::Ev;
+using test::Events;
+using test::MakeSong;
+using test::NoteAt;
+using V = std::vector<Ev>;
+inline constexpr int NV = song::NoValue;
+}  // namespace list_names
+
 }  // namespace tav::test

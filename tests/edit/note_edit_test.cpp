@@ -6,22 +6,17 @@
 #include <gtest/gtest.h>
 
 #include "event_list_helpers.h"
+#include "song_fixture.h"
 #include "support/recording_host.h"
 
 namespace tav::edit {
 namespace {
 
-using test::AddEvents;
-using test::Ev;
-using test::Events;
-using test::NoteAt;
+using namespace test::list_names;
 using test::RecordingHost;
-using V = std::vector<Ev>;
-constexpr int NV = song::NoValue;
 
-class NoteEditTest : public ::testing::Test {
+class NoteEditTest : public test::SongTest {
 protected:
-    std::unique_ptr<song::Song> song = test::MakeSong();
     RecordingHost host;
     LastDragLength drag;
 

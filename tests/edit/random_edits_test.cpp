@@ -15,8 +15,7 @@
 namespace tav::edit {
 namespace {
 
-using test::CheckInvariants;
-using test::Events;
+using namespace test::list_names;
 
 class RandomEdits {
 public:

@@ -21,8 +21,7 @@
 namespace tav::edit {
 namespace {
 
-using test::CheckInvariants;
-using test::Events;
+using namespace test::list_names;
 
 class RandomRangeEdits {
 public:

@@ -7,19 +7,14 @@
 #include "edit/selection.h"
 #include "edit/volume_shape.h"
 #include "event_list_helpers.h"
+#include "song_fixture.h"
 #include "song/random.h"
 #include "support/recording_host.h"
 
 namespace tav::edit {
 namespace {
 
-using test::AddEvents;
-using test::CheckInvariants;
-using test::Ev;
-using test::Events;
-using test::NoteAt;
-using V = std::vector<Ev>;
-constexpr int NV = song::NoValue;
+using namespace test::list_names;
 
 RangeEdit Edit(int track, int from, int to, int amount, int mode) {
     RangeEdit e;
@@ -79,13 +74,11 @@ INSTANTIATE_TEST_SUITE_P(
                       ModifierCase{Modifier::Volume, 5, ModeUp, NV, NV},
                       ModifierCase{Modifier::Volume, 5, 2, 100, 100}));
 
-class RangeEditTest : public ::testing::Test {
+class RangeEditTest : public test::SongTest {
 protected:
-    std::unique_ptr<song::Song> song = test::MakeSong();
     song::RandomGenerator random;
     Selection selection;
     test::RecordingHost host;
-    void TearDown() override { EXPECT_EQ(CheckInvariants(*song), ""); }
     void Apply(int amount, int target, int type, bool alwaysCurrent = false, bool playing = false) {
         ApplyRangeEdit(*song, RangeEditContext{selection, random, alwaysCurrent, playing}, host, amount, target, type);
     }

@@ -6,22 +6,15 @@
 
 #include "edit/note_edit.h"
 #include "event_list_helpers.h"
+#include "song_fixture.h"
 
 namespace tav::edit {
 namespace {
 
-using test::AddEvents;
-using test::CheckInvariants;
-using test::Ev;
-using test::Events;
-using test::NoteAt;
-using V = std::vector<Ev>;
-constexpr int NV = song::NoValue;
+using namespace test::list_names;
 
-class RangeOpsTest : public ::testing::Test {
+class RangeOpsTest : public test::SongTest {
 protected:
-    std::unique_ptr<song::Song> song = test::MakeSong();
-    void TearDown() override { EXPECT_EQ(CheckInvariants(*song), ""); }
 };
 
 TEST_F(RangeOpsTest, CopyThreeTimesReplacesTheDestinationArea) {

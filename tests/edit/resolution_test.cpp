@@ -7,24 +7,17 @@
 #include <tuple>
 
 #include "event_list_helpers.h"
+#include "song_fixture.h"
 #include "support/recording_host.h"
 
 namespace tav::edit {
 namespace {
 
-using test::AddEvents;
-using test::CheckInvariants;
-using test::Ev;
-using test::Events;
-using test::NoteAt;
-using V = std::vector<Ev>;
-constexpr int NV = song::NoValue;
+using namespace test::list_names;
 
-class ResolutionTest : public ::testing::Test {
+class ResolutionTest : public test::SongTest {
 protected:
-    std::unique_ptr<song::Song> song = test::MakeSong();
     test::RecordingHost host;
-    void TearDown() override { EXPECT_EQ(CheckInvariants(*song), ""); }
 };
 
 TEST_F(ResolutionTest, IncreaseDoublesStepsMelodyLengthsWaitAndGrid) {

@@ -10,7 +10,7 @@
 namespace tav::edit {
 namespace {
 
-using test::MakeSong;
+using namespace test::list_names;
 using test::RecordingHost;
 
 struct GridCase {

@@ -10,18 +10,13 @@
 
 #include "edit/range_edit.h"
 #include "event_list_helpers.h"
+#include "song_fixture.h"
 #include "song/random.h"
 
 namespace tav::edit {
 namespace {
 
-using test::AddEvents;
-using test::CheckInvariants;
-using test::Ev;
-using test::Events;
-using test::NoteAt;
-using V = std::vector<Ev>;
-constexpr int NV = song::NoValue;
+using namespace test::list_names;
 
 // Runs a curve over volumes at steps 0, 1, 2, ...
 std::vector<int> Curve(std::uint8_t mode, std::vector<int> in, std::uint8_t defaultVolume = 200) {
@@ -138,11 +133,9 @@ TEST(CurveDetails, RandomAddsNoiseFromTheProgramsGenerator) {
     for (int i = 3; i < 8; ++i) EXPECT_LE(v[i], 250);
 }
 
-class AddVolumeEventsTest : public ::testing::Test {
+class AddVolumeEventsTest : public test::SongTest {
 protected:
-    std::unique_ptr<song::Song> song = test::MakeSong();
     song::RandomGenerator random;
-    void TearDown() override { EXPECT_EQ(CheckInvariants(*song), ""); }
     int Run(int track, int from, int to, int kind) {
         RangeEdit e;
         e.track = static_cast<std::uint8_t>(track);
