@@ -11,26 +11,12 @@
 #include <optional>
 #include <sstream>
 
+#include "song_files_fixture.h"
+
 namespace tav::song {
 namespace {
 
 namespace fs = std::filesystem;
-
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "tavrelo-ini-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data()) ? pattern : std::string();
-    }
-    ~TempFolder() {
-        std::error_code error;
-        fs::remove_all(path_, error);
-    }
-    std::string File(const std::string& name) const { return (fs::path(path_) / name).string(); }
-
-private:
-    std::string path_;
-};
 
 void WriteText(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
@@ -98,7 +84,7 @@ TEST(IniFile, BrokenFilesReadSafely) {
     EXPECT_EQ(ini.GetInt("TRACK", "left", 0), -8);
     EXPECT_FALSE(ini.HasKey("WINDOW", ""));
 
-    TempFolder folder;
+    test::ScratchFolder folder;
     EXPECT_EQ(IniFile::Load(folder.File("")).Text(), "") << "a folder is not a settings file";
 }
 
@@ -132,7 +118,7 @@ TEST(IniFile, EditsKeepTheRestOfTheFile) {
 }
 
 TEST(IniFile, SaveCreatesTheFolderAndReplacesTheFile) {
-    TempFolder folder;
+    test::ScratchFolder folder;
     const std::string path = folder.File("config/tavrelo/tavrelo.ini");
     IniFile ini;
     ini.SetInt("WINDOW", "NoteWidth", 8);
@@ -147,7 +133,7 @@ TEST(IniFile, SaveCreatesTheFolderAndReplacesTheFile) {
 }
 
 TEST(IniFile, SaveReportsFailureAndLeavesNoFile) {
-    TempFolder folder;
+    test::ScratchFolder folder;
     const std::string blocker = folder.File("plain-file");
     WriteText(blocker, "x");
     IniFile ini;

@@ -12,28 +12,12 @@
 #include "song/ini_file.h"
 #include "song/recent_files.h"
 #include "support/recording_host.h"
+#include "song_files_fixture.h"
 
 namespace tav::song {
 namespace {
 
 namespace fs = std::filesystem;
-
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "tavrelo-settings-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data()) ? pattern : std::string();
-    }
-    ~TempFolder() {
-        std::error_code error;
-        fs::remove_all(path_, error);
-    }
-    const std::string& Path() const { return path_; }
-    std::string File(const std::string& name) const { return (fs::path(path_) / name).string(); }
-
-private:
-    std::string path_;
-};
 
 std::string ReadText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -110,18 +94,18 @@ TEST(Settings, PreferenceValuesAreZeroOrOne) {
 }
 
 TEST(Settings, TextsAreCutAndMissingThemeFoldersEmptied) {
-    TempFolder folder;
+    test::ScratchFolder folder;
     const std::string longText(300, 'x');
     const Settings s = FromText("[STANDARD_MIDI_EXPORT]\nAuthor=" + longText + "\nTitle=My Tune\n" +
-                                "[WINDOW]\nCurrentThemePath=" + folder.Path() + "\n");
+                                "[WINDOW]\nCurrentThemePath=" + folder.path() + "\n");
     EXPECT_EQ(s.midiExport.author, std::string(254, 'x'));
     EXPECT_EQ(s.midiExport.title, "My Tune");
-    EXPECT_EQ(s.currentThemePath, folder.Path());
+    EXPECT_EQ(s.currentThemePath, folder.path());
     EXPECT_EQ(FromText("[WINDOW]\nCurrentThemePath=" + folder.File("gone")).currentThemePath, "");
 }
 
 TEST(Settings, AFreshFileGetsEveryKeyInOrder) {
-    TempFolder folder;
+    test::ScratchFolder folder;
     const std::string path = folder.File("tavrelo.ini");
     ASSERT_TRUE(WriteSettings(DefaultSettings(2024), Preferences(), RecentFiles(), path));
     std::string want =
@@ -145,7 +129,7 @@ TEST(Settings, AFreshFileGetsEveryKeyInOrder) {
 }
 
 TEST(Settings, WrittenValuesReadBackAndOtherKeysSurvive) {
-    TempFolder folder;
+    test::ScratchFolder folder;
     const std::string path = folder.File("tavrelo.ini");
     {
         std::ofstream(path) << "[window]\nleft=3\nMyOwnKey=kept\n[Other]\nx=1\n";
@@ -191,7 +175,7 @@ TEST(Settings, WrittenValuesReadBackAndOtherKeysSurvive) {
 }
 
 TEST(Settings, AFailedWriteIsReported) {
-    TempFolder folder;
+    test::ScratchFolder folder;
     const std::string blocker = folder.File("file");
     std::ofstream(blocker) << "x";
     EXPECT_FALSE(WriteSettings(DefaultSettings(2024), Preferences(), RecentFiles(),
@@ -199,7 +183,7 @@ TEST(Settings, AFailedWriteIsReported) {
 }
 
 TEST(SettingsPath, BesideTheProgramWhenWritableElseInTheConfigFolder) {
-    TempFolder folder;
+    test::ScratchFolder folder;
     const std::string exe = folder.File("tavrelo");
     EXPECT_EQ(SettingsPathFor(exe, "/cfg", "/home/me"), exe + ".ini");
 
@@ -211,7 +195,7 @@ TEST(SettingsPath, BesideTheProgramWhenWritableElseInTheConfigFolder) {
 }
 
 TEST(SettingsPath, TheConfigFolderIsCreatedOnWrite) {
-    TempFolder folder;
+    test::ScratchFolder folder;
     const std::string path =
         SettingsPathFor("/nonexistent-tavrelo-folder/tavrelo", folder.File("cfg"), "/home/me");
     ASSERT_TRUE(WriteSettings(DefaultSettings(2024), Preferences(), RecentFiles(), path));
