@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <mutex>
 
@@ -80,6 +81,9 @@ SongFileResult CheckColumns(const std::uint8_t* data, std::size_t offset, int t,
         if (keys[j] >= KeyCount && keys[j] != NoValue)
             return Corrupt(SongFileError::BadEvent, offset + 4 * n + j, t);
         if (lengths[j] == 0) return Corrupt(SongFileError::BadEvent, offset + 5 * n + j, t);
+        // x + length must stay a 32-bit step, or every "does it cover s" test overflows.
+        if (std::int64_t{Read32(xs + 4 * j)} + lengths[j] > std::numeric_limits<std::int32_t>::max())
+            return Corrupt(SongFileError::BadEvent, at, t);
         if (pans[j] > 12 && pans[j] != NoValue) return Corrupt(SongFileError::BadEvent, offset + 7 * n + j, t);
     }
     return {};

@@ -27,7 +27,8 @@ enum class SongFileError {
     TooManyEvents,   // a track count above the pool size
     BadSetting,      // a zero wait, beats per measure or steps per beat
     BadInstrument,   // a melody waveform above 99 or a drum number above 41
-    BadEvent,        // length 0, steps not strictly increasing, key or pan out of range
+    BadEvent,        // length 0, steps not strictly increasing, key or pan out of range,
+                     // or an event that ends beyond the last 32-bit step
     CannotWrite,     // the file cannot be created, written, flushed or renamed
     TooLarge,        // far larger than any song file
 };

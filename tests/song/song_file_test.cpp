@@ -174,6 +174,20 @@ TEST(SongFileRead, RefusesFilesThatBreakTheModel) {
     }
 }
 
+TEST(SongFileRead, RefusesAnEventThatEndsBeyondTheLastStep) {
+    // The second event of track 0 (length 2) moved to the top of the step range.
+    for (const auto& [x, ok] : {std::pair{0x7FFFFFFDu, true}, std::pair{0x7FFFFFFEu, false}}) {
+        std::vector<std::uint8_t> bytes = SmallFile();
+        for (int i = 0; i < 4; ++i) bytes[114 + 4 + i] = static_cast<std::uint8_t>(x >> (8 * i));
+        auto block = std::make_unique<SongBlock>();
+        const SongFileResult r = DecodeSongFile(bytes, *block);
+        EXPECT_EQ(r.ok(), ok) << x;
+        if (!ok) {
+            EXPECT_EQ(r.error, SongFileError::BadEvent);
+        }
+    }
+}
+
 TEST(SongFileRead, AcceptsTheFullRangeOfEveryField) {
     std::vector<std::uint8_t> bytes = SmallFile();
     bytes[18 + 2] = 99;            // melody waveform
