@@ -2,6 +2,7 @@
 // Range copy and delete, space insertion and removal, duplication and track swapping.
 #include "edit/range_ops.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <limits>
@@ -160,7 +161,11 @@ int CopyRange(song::Song& song, const CopyRequest& req) {
 
     const std::int64_t length = std::int64_t{req.to} - req.from + 1;
     const std::int64_t lowest = std::int64_t{req.destStep} + saved[0].offset;
-    const std::int64_t highest = std::int64_t{req.destStep} + saved[n - 1].offset + length * (req.times - 1);
+    // The furthest a copied event reaches (its step plus its length) must stay a 32-bit step.
+    std::int64_t reach = 0;
+    for (int i = 0; i < n; ++i)
+        reach = std::max<std::int64_t>(reach, std::int64_t{saved[i].offset} + saved[i].length);
+    const std::int64_t highest = std::int64_t{req.destStep} + reach + length * (req.times - 1);
     if (lowest < 0 || highest > MaxStep) return 0;
     const std::int64_t needed = std::int64_t{n} * req.times;
     if (needed > song::NoteCapacity) return 0;

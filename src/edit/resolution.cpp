@@ -32,6 +32,13 @@ void FinishRescale(Song& song, song::Host& host) {
     host.RebuildStrips(song.beatsPerMeasure, song.stepsPerBeat);
 }
 
+// The length of event e of track t after an increase by a: real notes of melody tracks without
+// pipi grow with the steps (up to 255), every other event keeps its length.
+std::uint8_t NewLength(const Song& song, int t, const Note& e, int a) {
+    if (song::IsDrumTrack(t) || song.track(t).pipi != 0 || e.key == NoValue) return e.length;
+    return static_cast<std::uint8_t>(std::min<std::int64_t>(std::int64_t{e.length} * a, 255));
+}
+
 }  // namespace
 
 int IncreaseResolution(Song& song, int a, song::Host& host) {
@@ -39,18 +46,19 @@ int IncreaseResolution(Song& song, int a, song::Host& host) {
     // Refuse rather than wrap: a step or repeat bound beyond 32 bits would scramble the list.
     if (!FitsInt32(std::int64_t{song.repeatStart} * a) || !FitsInt32(std::int64_t{song.repeatEnd} * a))
         return 0;
-    for (const Track& track : song.tracks)
+    // An event's end (step plus length) must stay a 32-bit step too.
+    for (int t = 0; t < song::TrackCount; ++t) {
+        const Track& track = song.track(t);
         for (int r = track.first; r != NoLink; r = track.pool[r].next)
-            if (!FitsInt32(std::int64_t{track.pool[r].x} * a)) return 0;
+            if (!FitsInt32(std::int64_t{track.pool[r].x} * a + NewLength(song, t, track.pool[r], a))) return 0;
+    }
 
     for (int t = 0; t < song::TrackCount; ++t) {
         Track& track = song.track(t);
-        const bool scaleLengths = !song::IsDrumTrack(t) && track.pipi == 0;
         for (int r = track.first; r != NoLink; r = track.pool[r].next) {
             Note& e = track.pool[r];
+            e.length = NewLength(song, t, e, a);
             e.x *= a;
-            if (scaleLengths && e.key != NoValue)
-                e.length = static_cast<std::uint8_t>(std::min<std::int64_t>(std::int64_t{e.length} * a, 255));
         }
     }
     const int wait = song.wait / a;

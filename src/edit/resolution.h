@@ -18,8 +18,8 @@ inline constexpr int CommandReduceResolution3 = 40094;
 // Multiplies every event's step by a (melody notes of non-pipi tracks also their lengths, up to
 // 255), trims overlaps, divides the wait and multiplies the repeat range and steps per beat so
 // the song keeps its speed and grid; tells the view the new extent and grid through host.
-// Returns 0 without change when a < 1, or when a step or the repeat range would leave the
-// 32-bit range. The caller records undo first and afterwards scrolls, seeks and shows the wait.
+// Returns 0 without change when a < 1, or when a step, an event's end or the repeat range
+// would leave the 32-bit range. The caller records undo first and afterwards scrolls, seeks and shows the wait.
 // UI thread.
 int IncreaseResolution(song::Song& song, int a, song::Host& host);
 

@@ -74,6 +74,7 @@ TEST_F(RangeOpsTest, CopyNeverCreatesNegativeStepsOrBadTracks) {
     EXPECT_EQ(CopyRange(*song, {0, 0, 15, 16, 0, 1}), 0);
     EXPECT_EQ(CopyRange(*song, {0, 15, 0, 1, 0, 1}), 0) << "reversed range";
     EXPECT_EQ(CopyRange(*song, {0, 0, 15, 1, 2147483600, 4}), 0) << "beyond the step range";
+    EXPECT_EQ(CopyRange(*song, {0, 0, 15, 1, 2147483643, 1}), 0) << "the note would end beyond the last step";
     EXPECT_EQ(Events(*song, 1), (V{NoteAt(0, 1, 6)}));
     // A negative start whose events still land at step 0 or later is fine.
     EXPECT_EQ(CopyRange(*song, {0, 0, 15, 1, -4, 1}), 1);

@@ -61,6 +61,15 @@ TEST_F(ResolutionTest, IncreaseRefusesStepsBeyondTheStepRange) {
     EXPECT_EQ(IncreaseResolution(*song, 3, host), 0);
     EXPECT_EQ(Events(*song, 0), (V{NoteAt(5, 1, 30), NoteAt(1'000'000'000, 1, 30)}));
     EXPECT_EQ(song->wait, 128);
+
+    // 1073741823 x 2 is the step before the last; a doubled melody length would end beyond it,
+    // a drum note keeps its length and still fits.
+    for (const auto& [track, result] : {std::pair{0, 0}, std::pair{8, 1}}) {
+        auto s = test::MakeSong();
+        AddEvents(*s, track, {NoteAt(1'073'741'823, 1, 30)});
+        EXPECT_EQ(IncreaseResolution(*s, 2, host), result) << track;
+        EXPECT_EQ(CheckInvariants(*s), "");
+    }
 }
 
 TEST_F(ResolutionTest, ReduceDropsOddEventsOfEveryKindAndHalvesTheRest) {
