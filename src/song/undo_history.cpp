@@ -134,6 +134,7 @@ void UndoCommand(UndoHistory& history, Song& song, Document& document, Host& hos
 void RedoCommand(UndoHistory& history, Song& song, Document& document, Host& host) {
     const int result = Redo(history, song, host);
     if (result == 1 || result == 2) host.EnableMenuItem(RedoCommandId, false);
+    // Undo follows the history: a Redo with nothing to redo does not enable an empty Undo.
     host.EnableMenuItem(UndoCommandId, history.canUndo());
     host.RebuildStrips(song.beatsPerMeasure, song.stepsPerBeat);
     host.RedrawView();
