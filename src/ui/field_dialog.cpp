@@ -73,7 +73,9 @@ SelectingLineEdit* FieldDialog::MakeEdit(int control, bool numeric, int width) {
 QPushButton* FieldDialog::MakeButton(int control, const QString& text) {
     auto* button = new QPushButton(text, this);
     button->setObjectName(ControlName(control));
-    button->setAutoDefault(false);
+    // Enter presses the button that has the focus; from any other control it presses the
+    // dialog's default button.
+    button->setAutoDefault(true);
     return button;
 }
 
