@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "sound/interpolate.h"
+
 namespace tav::sound {
 
 void Channel::Attach(const SampleBuffer* buffer) {
@@ -43,32 +45,22 @@ void Channel::SetVolume(int volume) {
 
 void Channel::UpdateGain() { gain_ = GainOf(volume_, pan_); }
 
-void Channel::MixInto(float* mix, int frames, int outputRate, float gain) {
-    if (!playing_ || !exists() || frames <= 0) return;
-    const float* value = buffer_->value.data();
-    const float* slope = buffer_->slope.data();
+template <class Run>
+int Channel::Play(int frames, int outputRate, const Run& run) {
+    if (!playing_ || !exists() || frames <= 0) return 0;
     const std::uint64_t end = static_cast<std::uint64_t>(buffer_->length()) << 32;
     const std::uint64_t step =
         (static_cast<std::uint64_t>(rate_) << 32) / static_cast<std::uint64_t>(std::max(outputRate, 1));
-    const float gl = gain_.left * gain;
-    const float gr = gain_.right * gain;
-    constexpr float fracScale = 1.0f / 4294967296.0f;
     std::uint64_t pos = position_;
     int done = 0;
     while (done < frames) {
-        // Frames until the position passes the end of the data.
+        // Frames until the position passes the end of the data; within them no index wraps,
+        // so the run is interpolated without a wrap check.
         const std::uint64_t left = end - pos;
         const std::uint64_t untilEnd = (left + step - 1) / step;
         const int n = static_cast<int>(std::min<std::uint64_t>(untilEnd, static_cast<std::uint64_t>(frames - done)));
-        float* out = mix + 2 * done;
-        for (int i = 0; i < n; ++i) {
-            const auto index = static_cast<std::uint32_t>(pos >> 32);
-            const float frac = static_cast<float>(static_cast<std::uint32_t>(pos)) * fracScale;
-            const float s = value[index] + slope[index] * frac;
-            out[2 * i] += s * gl;
-            out[2 * i + 1] += s * gr;
-            pos += step;
-        }
+        run(pos, step, n, done);
+        pos += static_cast<std::uint64_t>(n) * step;
         done += n;
         if (pos >= end) {
             if (looping_) {
@@ -77,11 +69,42 @@ void Channel::MixInto(float* mix, int frames, int outputRate, float gain) {
                 // The pass is over: the channel stops and its position returns to the start.
                 position_ = 0;
                 playing_ = false;
-                return;
+                return done;
             }
         }
     }
     position_ = pos;
+    return done;
+}
+
+int Channel::Resample(float* out, int frames, int outputRate) {
+    const float* point = exists() ? buffer_->point.data() : nullptr;
+    return Play(frames, outputRate, [&](std::uint64_t pos, std::uint64_t step, int n, int offset) {
+        Interpolate(point, pos, step, n, out + offset);
+    });
+}
+
+int Channel::MixPlanar(float* left, float* right, int frames, int outputRate, float gainLeft, float gainRight) {
+    const float* point = exists() ? buffer_->point.data() : nullptr;
+    return Play(frames, outputRate, [&](std::uint64_t pos, std::uint64_t step, int n, int offset) {
+        InterpolateAdd(point, pos, step, n, gainLeft, gainRight, left + offset, right + offset);
+    });
+}
+
+void Channel::MixInto(float* mix, int frames, int outputRate, float gain) {
+    const float gl = gain_.left * gain;
+    const float gr = gain_.right * gain;
+    float mono[MixChunkFrames];
+    for (int start = 0; start < frames; start += MixChunkFrames) {
+        const int n = std::min(MixChunkFrames, frames - start);
+        const int made = Resample(mono, n, outputRate);
+        float* out = mix + 2 * start;
+        for (int i = 0; i < made; ++i) {
+            out[2 * i] += mono[i] * gl;
+            out[2 * i + 1] += mono[i] * gr;
+        }
+        if (made < n) return;
+    }
 }
 
 }  // namespace tav::sound

@@ -8,6 +8,9 @@
 
 namespace tav::sound {
 
+// Frames the mixer resamples at a time into a buffer on the stack.
+inline constexpr int MixChunkFrames = 256;
+
 // A channel of the mixer. Audio thread only (tests drive it directly on one thread).
 // Semantics: playing once a channel that loops lets it finish the pass under way and stop;
 // playing looped a playing channel only changes the looping; starting never rewinds;
@@ -40,12 +43,29 @@ public:
     // Current position in samples of the data (integer part).
     std::uint32_t position() const { return static_cast<std::uint32_t>(position_ >> 32); }
 
+    // The linear left and right gains of the channel's volume and pan.
+    StereoGain gain() const { return gain_; }
+
+    // Writes up to `frames` samples of this channel, resampled to outputRate by linear
+    // interpolation and before any gain, into the mono buffer `out`, and advances the play
+    // state. Returns how many it wrote: `frames`, fewer when a play-once pass ends, or 0
+    // when the channel is not playing. Audio thread only; no allocation.
+    int Resample(float* out, int frames, int outputRate);
+
+    // As Resample, but adds the samples times gainLeft and gainRight into the planar sums
+    // `left` and `right`. Audio thread only; no allocation.
+    int MixPlanar(float* left, float* right, int frames, int outputRate, float gainLeft, float gainRight);
+
     // Adds `frames` frames of this channel, resampled to outputRate by linear interpolation
     // and scaled by its gains and `gain`, into the interleaved stereo buffer `mix`.
     void MixInto(float* mix, int frames, int outputRate, float gain);
 
 private:
     void UpdateGain();
+    // Walks up to `frames` output frames through the data, calling run(position, step, n,
+    // offset) for each run of n frames that does not wrap; returns the frames walked.
+    template <class Run>
+    int Play(int frames, int outputRate, const Run& run);
 
     const SampleBuffer* buffer_ = nullptr;
     std::uint64_t position_ = 0;  // 32.32 fixed point, in samples of the data

@@ -2,6 +2,8 @@
 // Channel addressing, the mix of all channels and the playing notes' pan and volume.
 #include "sound/channel_table.h"
 
+#include <algorithm>
+
 namespace tav::sound {
 
 namespace {
@@ -17,11 +19,37 @@ Channel& ChannelTable::Melody(int track, int octave, int twin) {
 Channel& ChannelTable::Drum(int slot) { return drum[static_cast<std::size_t>(Wrap(slot, DrumSlots))]; }
 
 void ChannelTable::MixInto(float* mix, int frames, int outputRate, float gain) {
-    for (auto& track : melody)
-        for (auto& octave : track)
-            for (auto& channel : octave) channel.MixInto(mix, frames, outputRate, gain);
-    for (auto& channel : drum) channel.MixInto(mix, frames, outputRate, gain);
-    system.MixInto(mix, frames, outputRate, gain);
+    // Each chunk is mixed into separate left and right sums, so the sums run without
+    // shuffles; the channels are added in a fixed order, so the result is the same as adding
+    // them one by one into the interleaved buffer.
+    alignas(16) float left[MixChunkFrames];
+    alignas(16) float right[MixChunkFrames];
+    for (int start = 0; start < frames; start += MixChunkFrames) {
+        const int n = std::min(MixChunkFrames, frames - start);
+        float* out = mix + 2 * start;
+        bool split = false;
+        const auto add = [&](Channel& channel) {
+            if (!channel.playing() || !channel.exists()) return;
+            if (!split) {
+                for (int i = 0; i < n; ++i) {
+                    left[i] = out[2 * i];
+                    right[i] = out[2 * i + 1];
+                }
+                split = true;
+            }
+            channel.MixPlanar(left, right, n, outputRate, channel.gain().left * gain, channel.gain().right * gain);
+        };
+        for (auto& track : melody)
+            for (auto& octave : track)
+                for (auto& channel : octave) add(channel);
+        for (auto& channel : drum) add(channel);
+        add(system);
+        if (!split) continue;
+        for (int i = 0; i < n; ++i) {
+            out[2 * i] = left[i];
+            out[2 * i + 1] = right[i];
+        }
+    }
 }
 
 void SetDrumPan(ChannelTable& table, int pan, int slot) {

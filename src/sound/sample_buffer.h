@@ -17,10 +17,10 @@ struct Retirable {
 // mixer can interpolate across the loop point without a branch. Immutable once handed over.
 struct SampleBuffer : Retirable {
     std::vector<std::uint8_t> data;  // length() samples + 1 guard byte
-    // The same samples for the mixer: value[i] = (data[i] - 128) / 128 and
-    // slope[i] = value[i + 1] - value[i], so interpolation is one multiply-add.
-    std::vector<float> value;
-    std::vector<float> slope;
+    // The same samples for the mixer, two floats each: point[2i] = value(i) and
+    // point[2i + 1] = value(i + 1) - value(i), with value(i) = (data[i] - 128) / 128, so
+    // interpolation is one multiply-add and both numbers come with one load.
+    std::vector<float> point;
     int nativeRate = 22050;
 
     // Takes the samples and adds the guard byte. UI thread (allocates).

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "sound/channel_table.h"
@@ -110,6 +111,50 @@ TEST(ChannelWithoutData, DoesNothing) {
     std::vector<float> m(2, 0.0f);
     c.MixInto(m.data(), 1, 48000, 1.0f);
     EXPECT_EQ(m[0], 0.0f);
+}
+
+// The table mixes in chunks into separate left and right sums; the result must equal adding
+// the channels one after another into the interleaved buffer, bit for bit.
+TEST(ChannelTableMix, EqualsAddingTheChannelsOneByOne) {
+    std::vector<std::uint8_t> wave;
+    for (int i = 0; i < 64; ++i) wave.push_back(static_cast<std::uint8_t>((i * 53) % 256));
+    SampleBuffer looped;
+    looped.Assign(wave.data(), wave.size(), 22050);
+    SampleBuffer shortHit;
+    shortHit.Assign(wave.data(), 40, 22050);
+    const auto setUp = [&](ChannelTable& t) {
+        for (int k = 0; k < 5; ++k) {
+            Channel& c = t.Melody(k, k + 1, k & 1);
+            c.Attach(&looped);
+            c.SetFrequency(9000 + 7919u * static_cast<unsigned>(k));
+            c.SetPan(ChannelPan(k * 3));
+            c.SetVolume(ChannelVolume(40 * k));
+            c.PlayLooped();
+        }
+        // Ends part-way through the first chunk; the second one part-way through a later chunk.
+        t.drum[2].Attach(&shortHit);
+        t.drum[2].PlayOnce();
+        t.drum[5].Attach(&looped);
+        t.drum[5].SetFrequency(5000);
+        t.drum[5].PlayOnce();
+    };
+    ChannelTable table;
+    ChannelTable single;
+    setUp(table);
+    setUp(single);
+    constexpr int Frames = 700;
+    std::vector<float> mixed(2 * Frames, 0.25f);
+    std::vector<float> expected(2 * Frames, 0.25f);
+    table.MixInto(mixed.data(), Frames, 48000, 1.0f / 16);
+    for (auto& track : single.melody)
+        for (auto& octave : track)
+            for (auto& c : octave) c.MixInto(expected.data(), Frames, 48000, 1.0f / 16);
+    for (auto& c : single.drum) c.MixInto(expected.data(), Frames, 48000, 1.0f / 16);
+    EXPECT_FALSE(table.drum[2].playing());
+    EXPECT_FALSE(table.drum[5].playing());
+    for (std::size_t i = 0; i < mixed.size(); ++i)
+        ASSERT_EQ(std::memcmp(&mixed[i], &expected[i], sizeof(float)), 0) << "sample " << i;
+    EXPECT_EQ(table.Melody(3, 4, 1).position(), single.Melody(3, 4, 1).position());
 }
 
 }  // namespace
