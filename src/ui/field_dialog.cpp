@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -18,6 +19,8 @@ SelectingLineEdit::SelectingLineEdit(QWidget* parent) : QLineEdit(parent) {}
 
 void SelectingLineEdit::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
+    // Coming back from the box's own context menu keeps the cursor where the menu left it.
+    if (event->reason() == Qt::PopupFocusReason) return;
     // A mouse press right after the focus would place the cursor; select once it is handled.
     QTimer::singleShot(0, this, [this] { selectAll(); });
 }

@@ -31,8 +31,13 @@ RangeModifierDialog::RangeModifierDialog(DialogContext& context, edit::ModifierD
     auto* layout = new QVBoxLayout(this);
     auto* row = new QHBoxLayout;
     layout->addLayout(row);
+    // The fields sit at the bottom of the row, level with the lower radio button, with their
+    // labels right above them.
+    auto* fields = new QVBoxLayout;
+    fields->addStretch(1);
     auto* grid = new QGridLayout;
-    row->addLayout(grid);
+    fields->addLayout(grid);
+    row->addLayout(fields);
     QWidget* track = MakeEdit(1032, false, 36);
     QWidget* from = MakeEdit(1033, true);
     QWidget* to = MakeEdit(1022, true);

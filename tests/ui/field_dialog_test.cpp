@@ -105,7 +105,7 @@ private slots:
         QCOMPARE(f.host.Messages(), std::vector<std::string>{"8/36"});
     }
 
-    // Tab and a mouse click both leave the whole text of the box selected.
+    // Tab and a mouse click both leave the whole text of the box selected; its context menu does not.
     void boxesSelectTheirWholeText() {
         Fixture f;
         ui::DeleteDialog d(f.context);
@@ -116,6 +116,15 @@ private slots:
         QTRY_COMPARE(d.Edit(1018)->selectedText(), QStringLiteral("1"));
         QTest::mouseClick(d.Edit(1019), Qt::LeftButton, {}, QPoint(4, 4));
         QTRY_COMPARE(d.Edit(1019)->selectedText(), QStringLiteral("3"));
+        // Back from its context menu (a paste, say) the box keeps its cursor.
+        QLineEdit* to = d.Edit(1019);
+        to->setText(QStringLiteral("12"));
+        to->setCursorPosition(1);
+        to->clearFocus();
+        to->setFocus(Qt::PopupFocusReason);
+        QTest::qWait(20);
+        QVERIFY(!to->hasSelectedText());
+        QCOMPARE(to->cursorPosition(), 1);
     }
 };
 

@@ -3,6 +3,8 @@
 // picture of each (into TAVRELO_SCREENSHOT_DIR when set, else a temporary folder).
 #include <QAbstractButton>
 #include <QDir>
+#include <QScrollBar>
+#include <QTextBrowser>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <functional>
@@ -23,6 +25,7 @@
 #include "ui/song_properties_dialog.h"
 #include "ui/swap_dialog.h"
 #include "ui/themes_dialog.h"
+#include "ui/wav_export_dialog.h"
 #include "ui/workspace.h"
 
 using namespace tav;
@@ -131,6 +134,10 @@ private slots:
             Shoot(d, "volume");
         }
         {
+            ui::RangeModifierDialog d(context, edit::ModifierDialog::Transpose);
+            Shoot(d, "transpose");
+        }
+        {
             ui::SwapDialog d(context);
             Shoot(d, "swap");
         }
@@ -153,8 +160,22 @@ private slots:
             Shoot(d, "themes");
         }
         {
+            ui::WavExportDialog d(ui::WavExportOptions{}, nullptr);
+            Shoot(d, "wav_export");
+        }
+        {
             ui::HelpWindow d(nullptr);
             Shoot(d, "help");
+            // One more picture per page of the guide, so all of it can be read.
+            d.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&d));
+            QScrollBar* bar = d.Text()->verticalScrollBar();
+            for (int page = 2; bar->value() < bar->maximum() && page < 40; ++page) {
+                bar->setValue(bar->value() + bar->pageStep());
+                QTest::qWait(20);
+                QVERIFY(d.grab().toImage().save(QDir(folder).filePath(QStringLiteral("help_%1.png").arg(page))));
+            }
+            d.hide();
         }
         {
             ui::AboutDialog d(nullptr, {});
