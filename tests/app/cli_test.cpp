@@ -1,100 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // tavrelo-cli run as a program: info and midi outputs, exit codes and usage errors.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/cli_fixture.h"
 #include "song/song.h"
-#include "song/song_file.h"
 #include "sound/midi_export.h"
 
 namespace tav::app {
 namespace {
-
-namespace fs = std::filesystem;
-
-struct CliRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-class CliTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("cli_test_" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
-        song_ = std::make_unique<song::Song>();
-        song_->wait = 100;
-        song_->repeatEnd = 64;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    // Runs tavrelo-cli (built beside this test) with args; captures both streams.
-    CliRun Cli(const std::vector<std::string>& args) {
-        const fs::path cli = fs::read_symlink("/proc/self/exe").parent_path() / "tavrelo-cli";
-        const fs::path out = dir_ / "stdout", err = dir_ / "stderr";
-        std::vector<char*> argv;
-        std::string name = cli.string();
-        argv.push_back(name.data());
-        std::vector<std::string> copy = args;
-        for (std::string& a : copy) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        std::fflush(nullptr);
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            if (!std::freopen(out.c_str(), "w", stdout) || !std::freopen(err.c_str(), "w", stderr))
-                ::_exit(127);
-            ::execv(argv[0], argv.data());
-            ::_exit(127);
-        }
-        CliRun run;
-        int status = 0;
-        if (pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status))
-            run.status = WEXITSTATUS(status);
-        run.out = ReadFile(out);
-        run.err = ReadFile(err);
-        return run;
-    }
-
-    void Add(int t, int x, int length, int key, int volume, int pan) {
-        song::Track& track = song_->track(t);
-        const int r = song::FindFreeNote(*song_, t);
-        int last = track.first;
-        while (last != song::NoLink && track.pool[last].next != song::NoLink)
-            last = track.pool[last].next;
-        track.pool[r] = song::Note{song::NoLink, song::NoLink, x, static_cast<std::uint8_t>(length),
-                                   static_cast<std::uint8_t>(key), static_cast<std::uint8_t>(volume),
-                                   static_cast<std::uint8_t>(pan)};
-        song::LinkNoteAfter(track, r, last);
-    }
-    std::string SaveSong(const std::string& name = "song.tav") {
-        const std::string path = (dir_ / name).string();
-        EXPECT_TRUE(song::SaveSongFile(*song_, path).ok());
-        return path;
-    }
-    std::string WriteBytes(const std::string& name, const std::string& bytes) {
-        const std::string path = (dir_ / name).string();
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path;
-    }
-
-    fs::path dir_;
-    std::unique_ptr<song::Song> song_;
-};
 
 // A track of a song without events, as info writes it.
 std::string QuietTrack(char name, int frequency, int wave) {

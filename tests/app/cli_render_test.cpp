@@ -1,0 +1,185 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// tavrelo-cli render and devices run as a program: the WAV it writes, exit codes and messages.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/cli_fixture.h"
+#include "song/song.h"
+#include "sound/instrument_source.h"
+#include "sound/song_render.h"
+
+namespace tav::app {
+namespace {
+
+std::uint32_t Le(const std::string& bytes, std::size_t at, int size) {
+    std::uint32_t v = 0;
+    for (int i = size - 1; i >= 0; --i) v = v << 8 | static_cast<std::uint8_t>(bytes[at + static_cast<std::size_t>(i)]);
+    return v;
+}
+
+// The header fields of a 44-byte canonical WAV file.
+struct WavHeader {
+    bool canonical = false;
+    std::uint32_t channels = 0, rate = 0, byteRate = 0, blockAlign = 0, bits = 0, dataBytes = 0;
+};
+
+WavHeader ReadHeader(const std::string& wav) {
+    WavHeader h;
+    if (wav.size() < 44) return h;
+    h.canonical = wav.compare(0, 4, "RIFF") == 0 && wav.compare(8, 8, "WAVEfmt ") == 0 &&
+                  wav.compare(36, 4, "data") == 0 && Le(wav, 4, 4) == wav.size() - 8 &&
+                  Le(wav, 16, 4) == 16 && Le(wav, 20, 2) == 1;
+    h.channels = Le(wav, 22, 2);
+    h.rate = Le(wav, 24, 4);
+    h.byteRate = Le(wav, 28, 4);
+    h.blockAlign = Le(wav, 32, 2);
+    h.bits = Le(wav, 34, 2);
+    h.dataBytes = Le(wav, 40, 4);
+    return h;
+}
+
+class CliRenderTest : public CliTest {
+protected:
+    void SetUp() override {
+        CliTest::SetUp();
+        // 100 ms steps, repeat range 16..64; one note on a melody track and one drum hit.
+        song_->repeatStart = 16;
+        Add(0, 0, 8, 36, 200, 6);
+        Add(8, 20, 1, 30, 200, 3);
+        songPath_ = SaveSong();
+    }
+    std::string Out(const std::string& name) const { return (dir_ / name).string(); }
+
+    std::string songPath_;
+};
+
+TEST_F(CliRenderTest, WritesAStereo16BitWavOfTheRightLength) {
+    struct Case {
+        std::vector<std::string> options;
+        std::uint32_t rate;
+        std::uint32_t frames;
+    };
+    const Case cases[] = {
+        // One pass of steps 0..63 at 48 kHz, then 500 ms of tail.
+        {{}, 48000, 64 * 4800 + 24000},
+        // Pass 0 plays 64 steps, the two more passes 48 each; 250 ms tail at 22050 Hz (5512.5).
+        {{"--passes", "3", "--rate", "22050", "--tail-ms", "250"}, 22050, 160 * 2205 + 5512},
+        {{"--tail-ms", "0", "--rate", "8000"}, 8000, 64 * 800},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"render", songPath_, Out("out.wav")};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const CliRun run = Cli(args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_TRUE(run.out.empty());
+        const std::string wav = ReadFile(Out("out.wav"));
+        const WavHeader h = ReadHeader(wav);
+        EXPECT_TRUE(h.canonical) << c.rate;
+        EXPECT_EQ(h.channels, 2u);
+        EXPECT_EQ(h.bits, 16u);
+        EXPECT_EQ(h.blockAlign, 4u);
+        EXPECT_EQ(h.rate, c.rate);
+        EXPECT_EQ(h.byteRate, c.rate * 4);
+        EXPECT_EQ(h.dataBytes, c.frames * 4) << c.rate;
+        EXPECT_EQ(wav.size(), 44 + std::size_t{c.frames} * 4);
+    }
+}
+
+TEST_F(CliRenderTest, WritesWhatThePlaybackEngineRenders) {
+    const CliRun run = Cli({"render", songPath_, Out("cli.wav"), "--passes", "2", "--rate", "44100"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    sound::RenderOptions options;
+    options.passes = 2;
+    options.sampleRate = 44100;
+    const sound::BuiltinInstruments instruments;
+    ASSERT_TRUE(sound::RenderSongToWav(*song_, instruments, options, Out("direct.wav")));
+    const std::string wav = ReadFile(Out("cli.wav"));
+    EXPECT_EQ(wav, ReadFile(Out("direct.wav")));
+    // The note sounds: the samples are not all silence.
+    EXPECT_NE(wav.find_first_not_of('\0', 44), std::string::npos);
+}
+
+TEST_F(CliRenderTest, UsageErrorsExitWithTwoAndWriteNothing) {
+    const std::string out = Out("out.wav");
+    const std::vector<std::vector<std::string>> cases = {
+        {"render"},
+        {"render", songPath_},
+        {"render", songPath_, out, "extra"},
+        {"render", songPath_, out, "--passes"},
+        {"render", songPath_, out, "--passes", "0"},
+        {"render", songPath_, out, "--passes", "65536"},
+        {"render", songPath_, out, "--rate", "7999"},
+        {"render", songPath_, out, "--rate", "384001"},
+        {"render", songPath_, out, "--rate", "48k"},
+        {"render", songPath_, out, "--tail-ms", "-1"},
+        {"render", songPath_, out, "--tail-ms", "600001"},
+        {"render", songPath_, out, "--speed", "2"},
+        {"devices", "--all"},
+    };
+    for (const auto& args : cases) {
+        const CliRun run = Cli(args);
+        std::string line;
+        for (const auto& a : args) line += a + " ";
+        EXPECT_EQ(run.status, 2) << line;
+        EXPECT_NE(run.err.find("usage: tavrelo-cli"), std::string::npos) << line;
+        EXPECT_TRUE(run.out.empty()) << line;
+    }
+    EXPECT_FALSE(fs::exists(out));
+}
+
+TEST_F(CliRenderTest, UnreadableSongExitsWithOneAndTheReadersMessage) {
+    struct Case {
+        std::string path;
+        std::string message;
+    };
+    const Case cases[] = {
+        {Out("missing.tav"), "Couldn't access file."},
+        {WriteBytes("junk.tav", "not a song at all"), "The file is corrupt or in an invalid format."},
+        {WriteBytes("short.tav", "Tav-02\x80"), "The file is corrupt or in an invalid format."},
+    };
+    for (const Case& c : cases) {
+        const CliRun run = Cli({"render", c.path, Out("out.wav")});
+        EXPECT_EQ(run.status, 1) << c.path;
+        EXPECT_TRUE(run.out.empty());
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    }
+    EXPECT_FALSE(fs::exists(Out("out.wav")));
+}
+
+TEST_F(CliRenderTest, UnwritableOutputExitsWithOne) {
+    fs::create_directories(dir_ / "folder");
+    for (const std::string& out : {Out("no/such/out.wav"), Out("folder")}) {
+        const CliRun run = Cli({"render", songPath_, out});
+        EXPECT_EQ(run.status, 1) << out;
+        EXPECT_NE(run.err.find("Couldn't access file."), std::string::npos) << run.err;
+    }
+    EXPECT_TRUE(fs::is_directory(dir_ / "folder"));
+    // No temporary is left behind.
+    EXPECT_TRUE(fs::is_empty(dir_ / "folder"));
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir_)) ++entries;
+    EXPECT_EQ(entries, 4u) << "song, folder, stdout and stderr only";
+}
+
+TEST_F(CliRenderTest, DevicesExitsWithZeroWithTheNullOutputOrNoDevice) {
+    fs::create_directories(dir_ / "runtime");
+    const std::vector<std::vector<std::pair<std::string, std::string>>> environments = {
+        {{"TAVRELO_AUDIO", "null"}},
+        // The audio library itself, with no sound server to reach.
+        {{"TAVRELO_AUDIO", ""}, {"XDG_RUNTIME_DIR", (dir_ / "runtime").string()},
+         {"PULSE_SERVER", "unix:" + (dir_ / "runtime" / "none").string()}},
+    };
+    for (const auto& env : environments) {
+        const CliRun run = Cli({"devices"}, env);
+        EXPECT_EQ(run.status, 0) << run.err;
+        const bool listed = run.out.rfind("host APIs:", 0) == 0;
+        const bool none = run.out.rfind("audio library could not start", 0) == 0;
+        EXPECT_TRUE(listed || none) << run.out;
+    }
+}
+
+}  // namespace
+}  // namespace tav::app
