@@ -3,19 +3,13 @@
 // streamed to a temporary file that replaces the target when complete.
 #include "sound/midi_export.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstdlib>
-#include <memory>
 #include <queue>
 #include <vector>
 
 #include "song/host.h"
 #include "song/text_table.h"
+#include "sound/midi_chunk_out.h"
 
 namespace tav::sound {
 
@@ -25,6 +19,10 @@ using song::NoValue;
 using song::Song;
 using song::Track;
 
+using midi::MidiByteCount;
+using midi::MidiFileOut;
+using midi::TrackOut;
+
 namespace {
 
 constexpr int TextCannotAccess = 46;
@@ -33,218 +31,6 @@ constexpr int TextCreatedWith = 114;
 constexpr std::int64_t TicksPerStep = 60;
 constexpr std::int64_t PipiEarlier = 20;
 constexpr std::uint8_t DefaultVelocity = 100;
-constexpr std::uint64_t ChunkLengthMax = 0xFFFFFFFFu;
-constexpr std::int64_t DeltaMax = 0x0FFFFFFF;
-
-// Buffered writer of the output file. The bytes go to a temporary file beside the target;
-// Commit flushes it to disk and renames it over the target. Anything left uncommitted is
-// removed when the writer goes away.
-class MidiFileOut {
-public:
-    MidiFileOut() : buffer_(std::make_unique<std::uint8_t[]>(BufferSize)) {}
-    MidiFileOut(const MidiFileOut&) = delete;
-    MidiFileOut& operator=(const MidiFileOut&) = delete;
-    ~MidiFileOut() {
-        if (fd_ >= 0) ::close(fd_);
-        if (!tempPath_.empty()) ::unlink(tempPath_.c_str());
-    }
-
-    bool Open(const std::string& path) {
-        target_ = path;
-        // Replace what a symbolic link points to, not the link itself, and keep the mode of
-        // an existing file.
-        bool existing = false;
-        mode_t mode = 0;
-        struct stat st {};
-        if (::stat(path.c_str(), &st) == 0) {
-            if (!S_ISREG(st.st_mode)) return false;
-            existing = true;
-            mode = st.st_mode & 07777;
-            if (char* real = ::realpath(path.c_str(), nullptr)) {
-                target_ = real;
-                std::free(real);
-            }
-        }
-        for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-            std::string temp = target_ + ".tmp" + std::to_string(::getpid()) + "-" +
-                               std::to_string(attempt);
-            fd_ = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (fd_ >= 0) {
-                tempPath_ = std::move(temp);
-            } else if (errno != EEXIST) {
-                return false;
-            }
-        }
-        if (fd_ < 0) return false;
-        // A mode that cannot be copied leaves the new file with the usual one; the data is intact.
-        if (existing) (void)::fchmod(fd_, mode);
-        return true;
-    }
-
-    void Put(std::uint8_t byte) {
-        if (used_ == BufferSize) Flush();
-        buffer_[used_++] = byte;
-    }
-    void Put(std::string_view bytes) {
-        for (char c : bytes) Put(static_cast<std::uint8_t>(c));
-    }
-    void Put16(unsigned v) {
-        Put(static_cast<std::uint8_t>(v >> 8));
-        Put(static_cast<std::uint8_t>(v));
-    }
-    void Put24(std::uint32_t v) {
-        Put(static_cast<std::uint8_t>(v >> 16));
-        Put16(v & 0xFFFF);
-    }
-    void Put32(std::uint32_t v) {
-        Put16(v >> 16);
-        Put16(v & 0xFFFF);
-    }
-    // The standard variable-length quantity: 7 bits a byte, most significant group first.
-    void PutVariable(std::uint64_t v) {
-        std::uint8_t groups[10];
-        int n = 0;
-        do {
-            groups[n++] = static_cast<std::uint8_t>(v & 0x7F);
-            v >>= 7;
-        } while (v != 0);
-        while (n > 1) Put(static_cast<std::uint8_t>(groups[--n] | 0x80));
-        Put(groups[0]);
-    }
-
-    // "MTrk" and a length that EndChunk fills in.
-    void BeginChunk() {
-        Put("MTrk");
-        chunkLengthAt_ = Position();
-        Put32(0);
-    }
-    void EndChunk() {
-        const std::uint64_t bytes = ChunkBytes();
-        if (bytes > ChunkLengthMax) {
-            failed_ = true;
-            return;
-        }
-        Flush();
-        const auto n = static_cast<std::uint32_t>(bytes);
-        const std::uint8_t length[4] = {static_cast<std::uint8_t>(n >> 24),
-                                        static_cast<std::uint8_t>(n >> 16),
-                                        static_cast<std::uint8_t>(n >> 8),
-                                        static_cast<std::uint8_t>(n)};
-        if (!failed_ && ::pwrite(fd_, length, 4, static_cast<off_t>(chunkLengthAt_)) != 4)
-            failed_ = true;
-    }
-
-    void Fail() { failed_ = true; }
-    // A chunk that can no longer be given a valid length is a failure; stop early.
-    bool Failed() const { return failed_ || ChunkBytes() > ChunkLengthMax; }
-
-    bool Commit() {
-        Flush();
-        if (failed_) return false;
-        if (::fsync(fd_) != 0) return false;
-        const int fd = fd_;
-        fd_ = -1;
-        if (::close(fd) != 0) return false;
-        if (::rename(tempPath_.c_str(), target_.c_str()) != 0) return false;
-        tempPath_.clear();
-        return true;
-    }
-
-private:
-    static constexpr std::size_t BufferSize = 1 << 16;
-
-    // Bytes of the file so far, written or buffered.
-    std::uint64_t Position() const { return written_ + used_; }
-    // Bytes of the open chunk after its length field.
-    std::uint64_t ChunkBytes() const {
-        return Position() >= chunkLengthAt_ + 4 ? Position() - chunkLengthAt_ - 4 : 0;
-    }
-
-    void Flush() {
-        std::size_t done = 0;
-        while (!failed_ && done < used_) {
-            const ssize_t n = ::write(fd_, buffer_.get() + done, used_ - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) failed_ = true;
-            else done += static_cast<std::size_t>(n);
-        }
-        written_ += used_;
-        used_ = 0;
-    }
-
-    std::string target_;
-    std::string tempPath_;
-    int fd_ = -1;
-    bool failed_ = false;
-    std::unique_ptr<std::uint8_t[]> buffer_;
-    std::size_t used_ = 0;
-    std::uint64_t written_ = 0;
-    std::uint64_t chunkLengthAt_ = 0;
-};
-
-// The events of one track chunk: deltas from absolute ticks, and running status.
-class TrackOut {
-public:
-    explicit TrackOut(MidiFileOut& out) : out_(out) { out_.BeginChunk(); }
-
-    // The delta to tick; events are written in time order, so it is never negative. A delta
-    // longer than four bytes cannot be read back, so it fails the export.
-    void At(std::int64_t tick) {
-        const std::int64_t delta = std::max<std::int64_t>(tick - last_, 0);
-        if (delta > DeltaMax) out_.Fail();
-        out_.PutVariable(static_cast<std::uint64_t>(delta));
-        last_ = std::max(last_, tick);
-    }
-    // A channel event whose status byte is always written.
-    void Event(std::int64_t tick, std::uint8_t status, std::uint8_t a, std::uint8_t b) {
-        At(tick);
-        out_.Put(status);
-        out_.Put(a);
-        out_.Put(b);
-        status_ = status;
-    }
-    void Event(std::int64_t tick, std::uint8_t status, std::uint8_t a) {
-        At(tick);
-        out_.Put(status);
-        out_.Put(a);
-        status_ = status;
-    }
-    // A channel event that leaves out its status when it repeats the previous one.
-    void Running(std::int64_t tick, std::uint8_t status, std::uint8_t a, std::uint8_t b) {
-        At(tick);
-        if (status != status_) out_.Put(status);
-        out_.Put(a);
-        out_.Put(b);
-        status_ = status;
-    }
-    void Meta(std::int64_t tick, std::uint8_t type, std::string_view data) {
-        At(tick);
-        out_.Put(0xFF);
-        out_.Put(type);
-        out_.PutVariable(data.size());
-        out_.Put(data);
-        status_ = 0;
-    }
-    void Tempo(std::int64_t tick, std::uint32_t microseconds) {
-        At(tick);
-        out_.Put(0xFF);
-        out_.Put(0x51);
-        out_.Put(0x03);
-        out_.Put24(microseconds);
-        status_ = 0;
-    }
-    void End() {
-        Meta(last_, 0x2F, {});
-        out_.EndChunk();
-    }
-    std::int64_t Last() const { return last_; }
-    bool Failed() const { return out_.Failed(); }
-
-private:
-    MidiFileOut& out_;
-    std::int64_t last_ = 0;
-    std::uint8_t status_ = 0;
-};
 
 std::uint8_t Data7(int v) { return static_cast<std::uint8_t>(std::clamp(v, 0, 127)); }
 
@@ -263,6 +49,8 @@ struct Timeline {
         return TicksPerStep * (measure + x) + TicksPerStep * p * (repeatEnd - repeatStart);
     }
     std::int64_t PassStart(int p) const { return p == 0 ? 0 : repeatStart; }
+    // How far each pass after the first lies after the one before.
+    std::int64_t PassTicks() const { return TicksPerStep * (repeatEnd - repeatStart); }
 };
 
 // The first record of the track's list at or after step, for the passes after the first.
@@ -272,7 +60,8 @@ int FirstAtOrAfter(const Track& track, std::int64_t step) {
     return r;
 }
 
-void WriteTempoTrack(MidiFileOut& file, const Song& song, const MidiExportSettings& settings) {
+template <class Out>
+void WriteTempoTrack(Out& file, const Song& song, const MidiExportSettings& settings) {
     const std::uint64_t s = song.stepsPerBeat;
     const std::uint64_t w = song.wait;
     const int beats = song.beatsPerMeasure;
@@ -291,7 +80,8 @@ void WriteTempoTrack(MidiFileOut& file, const Song& song, const MidiExportSettin
     t.End();
 }
 
-void WriteSetupTrack(MidiFileOut& file) {
+template <class Out>
+void WriteSetupTrack(Out& file) {
     TrackOut t(file);
     t.Meta(0, 0x03, "System Setup");
     t.End();
@@ -308,68 +98,107 @@ struct NoteOff {
 };
 using NoteOffQueue = std::priority_queue<NoteOff, std::vector<NoteOff>, std::greater<NoteOff>>;
 
-void WriteMelodyTrack(MidiFileOut& file, const Song& song, const MidiExportSettings& settings,
-                      const Timeline& timeline, int index) {
-    const Track& track = song.track(index);
-    const auto channel = static_cast<std::uint8_t>(index);
-    const std::uint8_t control = 0xB0 | channel;
-    const std::uint8_t noteOn = 0x90 | channel;
+// One melody track chunk, pass by pass. State and Shift serve a measurement that skips
+// passes which would repeat the one before byte for byte.
+template <class Out>
+class MelodyTrackWriter {
+public:
+    MelodyTrackWriter(Out& file, const Song& song, const MidiExportSettings& settings,
+                      const Timeline& timeline, int index)
+        : track_(song.track(index)), timeline_(timeline), t_(file),
+          control_(static_cast<std::uint8_t>(0xB0 | index)), noteOn_(static_cast<std::uint8_t>(0x90 | index)) {
+        const auto channel = static_cast<std::uint8_t>(index);
+        std::string name = "TRACK_";
+        name.push_back(static_cast<char>('1' + index));
+        if (track_.first == NoLink) name += " empty";
+        t_.Meta(0, 0x03, name);
 
-    TrackOut t(file);
-    std::string name = "TRACK_";
-    name.push_back(static_cast<char>('1' + index));
-    if (track.first == NoLink) name += " empty";
-    t.Meta(0, 0x03, name);
+        const std::uint8_t choice = settings.program[static_cast<std::size_t>(index)];
+        const int program = choice == FollowWaveform ? track_.waveNumber : choice;
+        const int bend = PitchBendFor(track_.frequency);
+        t_.Event(0, control_, 0x79, 0x00);
+        t_.Event(4, control_, 0x07, 0x64);
+        t_.Event(4, control_, 0x5B, 0x00);
+        t_.Event(4, control_, 0x5D, 0x00);
+        t_.Event(8, control_, 0x0B, 0x7F);
+        t_.Event(12, 0xC0 | channel, Data7(program));
+        t_.Event(16, 0xE0 | channel, static_cast<std::uint8_t>(bend & 0x7F),
+                 static_cast<std::uint8_t>(bend >> 7));
 
-    const std::uint8_t choice = settings.program[static_cast<std::size_t>(index)];
-    const int program = choice == FollowWaveform ? track.waveNumber : choice;
-    const int bend = PitchBendFor(track.frequency);
-    t.Event(0, control, 0x79, 0x00);
-    t.Event(4, control, 0x07, 0x64);
-    t.Event(4, control, 0x5B, 0x00);
-    t.Event(4, control, 0x5D, 0x00);
-    t.Event(8, control, 0x0B, 0x7F);
-    t.Event(12, 0xC0 | channel, Data7(program));
-    t.Event(16, 0xE0 | channel, static_cast<std::uint8_t>(bend & 0x7F),
-            static_cast<std::uint8_t>(bend >> 7));
+        // Note-offs wait in a queue and are written when their time comes, so notes that
+        // overlap keep their timing. Every queued note-off of a pass falls at or before the
+        // next pass.
+        std::vector<NoteOff> storage;
+        storage.reserve(song::NoteCapacity);
+        offs_ = NoteOffQueue(std::greater<NoteOff>(), std::move(storage));
+        fromRepeatStart_ = FirstAtOrAfter(track_, timeline.repeatStart);
+    }
 
-    // Note-offs wait in a queue and are written when their time comes, so notes that overlap
-    // keep their timing. Every queued note-off of a pass falls at or before the next pass.
-    std::vector<NoteOff> storage;
-    storage.reserve(song::NoteCapacity);
-    NoteOffQueue offs(std::greater<NoteOff>(), std::move(storage));
-    std::int64_t order = 0;
-    auto flushUntil = [&](std::int64_t tick) {
-        while (!offs.empty() && offs.top().tick <= tick) {
-            t.Running(offs.top().tick, noteOn, offs.top().note, 0);
-            offs.pop();
-        }
-    };
-
-    int lastPan = -1;
-    std::uint8_t lastVelocity = DefaultVelocity;
-    const int fromRepeatStart = FirstAtOrAfter(track, timeline.repeatStart);
-    for (int p = 0; p < timeline.passes && !t.Failed(); ++p) {
-        for (int r = p == 0 ? track.first : fromRepeatStart; r != NoLink; r = track.pool[r].next) {
-            const Note& e = track.pool[r];
-            if (e.x >= timeline.repeatEnd) break;
+    void Pass(int p) {
+        for (int r = p == 0 ? track_.first : fromRepeatStart_; r != NoLink; r = track_.pool[r].next) {
+            const Note& e = track_.pool[r];
+            if (e.x >= timeline_.repeatEnd) break;
             if (e.key == NoValue) continue;
-            const std::int64_t tick = timeline.Tick(p, e.x);
-            flushUntil(tick);
-            if (e.pan != NoValue && e.pan != lastPan) {
-                t.Event(tick, control, 0x0A, static_cast<std::uint8_t>(PanControllerValue(e.pan)));
-                lastPan = e.pan;
+            const std::int64_t tick = timeline_.Tick(p, e.x);
+            FlushUntil(tick);
+            if (e.pan != NoValue && e.pan != lastPan_) {
+                t_.Event(tick, control_, 0x0A, static_cast<std::uint8_t>(PanControllerValue(e.pan)));
+                lastPan_ = e.pan;
             }
-            if (e.volume != NoValue) lastVelocity = VelocityOf(e.volume);
+            if (e.volume != NoValue) lastVelocity_ = VelocityOf(e.volume);
             const std::uint8_t note = Data7(e.key + 12);
-            t.Running(tick, noteOn, note, lastVelocity);
-            const std::int64_t end = std::min<std::int64_t>(e.x + e.length, timeline.repeatEnd);
-            offs.push({timeline.Tick(p, end) - (track.pipi ? PipiEarlier : 0), order++, note});
+            t_.Running(tick, noteOn_, note, lastVelocity_);
+            const std::int64_t end = std::min<std::int64_t>(e.x + e.length, timeline_.repeatEnd);
+            offs_.push({timeline_.Tick(p, end) - (track_.pipi ? PipiEarlier : 0), order_++, note});
         }
     }
-    flushUntil(INT64_MAX);
-    t.End();
-}
+    void Finish() {
+        FlushUntil(INT64_MAX);
+        t_.End();
+    }
+    bool Failed() const { return t_.Failed(); }
+
+    // Everything the next pass depends on, with times relative to the start of pass p.
+    std::vector<std::int64_t> State(int p) const {
+        const std::int64_t shift = timeline_.PassTicks() * p;
+        std::vector<std::int64_t> state = {t_.Last() - shift, t_.RunningStatus(), lastPan_, lastVelocity_};
+        NoteOffQueue offs = offs_;
+        for (; !offs.empty(); offs.pop()) {
+            state.push_back(offs.top().tick - shift);
+            state.push_back(offs.top().note);
+        }
+        return state;
+    }
+    // Moves every time of the state `ticks` later.
+    void Shift(std::int64_t ticks) {
+        t_.ShiftLast(ticks);
+        std::vector<NoteOff> moved;
+        for (; !offs_.empty(); offs_.pop()) moved.push_back(offs_.top());
+        for (NoteOff off : moved) {
+            off.tick += ticks;
+            offs_.push(off);
+        }
+    }
+
+private:
+    void FlushUntil(std::int64_t tick) {
+        while (!offs_.empty() && offs_.top().tick <= tick) {
+            t_.Running(offs_.top().tick, noteOn_, offs_.top().note, 0);
+            offs_.pop();
+        }
+    }
+
+    const Track& track_;
+    const Timeline& timeline_;
+    TrackOut<Out> t_;
+    std::uint8_t control_;
+    std::uint8_t noteOn_;
+    NoteOffQueue offs_;
+    std::int64_t order_ = 0;
+    int fromRepeatStart_ = NoLink;
+    int lastPan_ = -1;
+    std::uint8_t lastVelocity_ = DefaultVelocity;
+};
 
 // A drum hit waiting for its note-off.
 struct DrumHits {
@@ -383,69 +212,142 @@ bool ExportsAsDrumHit(const Note& e) {
     return e.key != NoValue && e.volume != NoValue && e.volume >= 1;
 }
 
-void WriteDrumTrack(MidiFileOut& file, const Song& song, const Timeline& timeline) {
-    constexpr int firstDrum = song::MelodyTrackCount;
-    constexpr int drumTracks = song::TrackCount - song::MelodyTrackCount;
-    TrackOut t(file);
-    t.Meta(0, 0x03, "DRUMS");
-    t.Meta(0, 0x21, std::string_view("\0", 1));
-    t.Event(4, 0xB9, 0x79, 0x00);
-    t.Event(8, 0xB9, 0x07, 0x64);
-    t.Event(8, 0xB9, 0x5B, 0x50);
-    t.Event(12, 0xB9, 0x0B, 0x7F);
+// The drum track chunk, pass by pass, with the same State and Shift as the melody writer.
+template <class Out>
+class DrumTrackWriter {
+public:
+    DrumTrackWriter(Out& file, const Song& song, const Timeline& timeline)
+        : song_(song), timeline_(timeline), t_(file) {
+        t_.Meta(0, 0x03, "DRUMS");
+        t_.Meta(0, 0x21, std::string_view("\0", 1));
+        t_.Event(4, 0xB9, 0x79, 0x00);
+        t_.Event(8, 0xB9, 0x07, 0x64);
+        t_.Event(8, 0xB9, 0x5B, 0x50);
+        t_.Event(12, 0xB9, 0x0B, 0x7F);
+        // Only the first 256 measures of each drum track are exported.
+        passEnd_ = std::min(timeline.repeatEnd, 256 * timeline.measure);
+        // The walk's very last step: its hits get no note-off.
+        lastPass_ = timeline.passes > 1 && timeline.repeatStart < timeline.repeatEnd ? timeline.passes - 1 : 0;
+        for (int d = 0; d < DrumTracks; ++d)
+            fromRepeatStart_[d] = FirstAtOrAfter(song.track(FirstDrum + d), timeline.repeatStart);
+    }
 
-    // Only the first 256 measures of each drum track are exported.
-    const std::int64_t gridEnd = 256 * timeline.measure;
-    const std::int64_t passEnd = std::min(timeline.repeatEnd, gridEnd);
-    // The walk's very last step: its hits get no note-off.
-    const int lastPass =
-        timeline.passes > 1 && timeline.repeatStart < timeline.repeatEnd ? timeline.passes - 1 : 0;
-
-    std::array<int, drumTracks> fromRepeatStart{};
-    for (int d = 0; d < drumTracks; ++d)
-        fromRepeatStart[d] = FirstAtOrAfter(song.track(firstDrum + d), timeline.repeatStart);
-
-    DrumHits pending;
-    auto writeOffs = [&] {
-        for (int i = 0; i < pending.count; ++i)
-            t.Event(i == 0 ? pending.tick + TicksPerStep : t.Last(), 0x89, pending.note[i], 0);
-        pending.count = 0;
-    };
-
-    std::array<int, drumTracks> cursor{};
-    for (int p = 0; p < timeline.passes && !t.Failed(); ++p) {
-        const std::int64_t from = timeline.PassStart(p);
-        for (int d = 0; d < drumTracks; ++d)
-            cursor[d] = p == 0 ? song.track(firstDrum + d).first : fromRepeatStart[d];
+    void Pass(int p) {
+        const std::int64_t from = timeline_.PassStart(p);
+        std::array<int, DrumTracks> cursor{};
+        for (int d = 0; d < DrumTracks; ++d)
+            cursor[d] = p == 0 ? song_.track(FirstDrum + d).first : fromRepeatStart_[d];
         for (;;) {
             std::int64_t step = INT64_MAX;
-            for (int d = 0; d < drumTracks; ++d) {
-                const Track& track = song.track(firstDrum + d);
+            for (int d = 0; d < DrumTracks; ++d) {
+                const Track& track = song_.track(FirstDrum + d);
                 int& r = cursor[d];
                 while (r != NoLink && (track.pool[r].x < from || !ExportsAsDrumHit(track.pool[r])))
                     r = track.pool[r].next;
-                if (r != NoLink && track.pool[r].x < passEnd)
+                if (r != NoLink && track.pool[r].x < passEnd_)
                     step = std::min<std::int64_t>(step, track.pool[r].x);
             }
             if (step == INT64_MAX) break;
-            const std::int64_t tick = timeline.Tick(p, step);
-            writeOffs();
-            for (int d = 0; d < drumTracks; ++d) {
-                const Track& track = song.track(firstDrum + d);
+            const std::int64_t tick = timeline_.Tick(p, step);
+            WriteOffs();
+            for (int d = 0; d < DrumTracks; ++d) {
+                const Track& track = song_.track(FirstDrum + d);
                 int& r = cursor[d];
                 if (r == NoLink || track.pool[r].x != step) continue;
                 const Note& e = track.pool[r];
                 const auto note = static_cast<std::uint8_t>(DrumNoteFor(track.waveNumber, e.key));
-                t.Event(tick, 0x99, note, VelocityOf(e.volume));
-                pending.note[static_cast<std::size_t>(pending.count++)] = note;
+                t_.Event(tick, 0x99, note, VelocityOf(e.volume));
+                pending_.note[static_cast<std::size_t>(pending_.count++)] = note;
                 r = e.next;
             }
-            pending.tick = tick;
-            pending.lastStep = p == lastPass && step == timeline.repeatEnd - 1;
+            pending_.tick = tick;
+            pending_.lastStep = p == lastPass_ && step == timeline_.repeatEnd - 1;
         }
     }
-    if (!pending.lastStep) writeOffs();
-    t.End();
+    void Finish() {
+        if (!pending_.lastStep) WriteOffs();
+        t_.End();
+    }
+    bool Failed() const { return t_.Failed(); }
+
+    std::vector<std::int64_t> State(int p) const {
+        const std::int64_t shift = timeline_.PassTicks() * p;
+        std::vector<std::int64_t> state = {t_.Last() - shift, t_.RunningStatus(), pending_.tick - shift,
+                                           pending_.count};
+        for (int i = 0; i < pending_.count; ++i) state.push_back(pending_.note[static_cast<std::size_t>(i)]);
+        return state;
+    }
+    void Shift(std::int64_t ticks) {
+        t_.ShiftLast(ticks);
+        pending_.tick += ticks;
+    }
+
+private:
+    static constexpr int FirstDrum = song::MelodyTrackCount;
+    static constexpr int DrumTracks = song::TrackCount - song::MelodyTrackCount;
+
+    void WriteOffs() {
+        for (int i = 0; i < pending_.count; ++i)
+            t_.Event(i == 0 ? pending_.tick + TicksPerStep : t_.Last(), 0x89,
+                     pending_.note[static_cast<std::size_t>(i)], 0);
+        pending_.count = 0;
+    }
+
+    const Song& song_;
+    const Timeline& timeline_;
+    TrackOut<Out> t_;
+    std::int64_t passEnd_ = 0;
+    int lastPass_ = 0;
+    std::array<int, DrumTracks> fromRepeatStart_{};
+    DrumHits pending_;
+};
+
+// Plays every pass through a track writer and ends its chunk. With a byte count, a run of
+// passes is skipped once a pass leaves the writer in the state (relative to its own start)
+// that the pass before left it in: each later pass would then repeat that pass byte for byte.
+// The last pass always runs, since it ends differently.
+template <class Writer>
+void RunPasses(Writer& writer, const Timeline& timeline, MidiByteCount* count) {
+    std::vector<std::int64_t> previous;
+    for (int p = 0; p < timeline.passes && !writer.Failed(); ++p) {
+        const std::uint64_t before = count != nullptr ? count->ChunkBytes() : 0;
+        writer.Pass(p);
+        if (count == nullptr) continue;
+        std::vector<std::int64_t> state = writer.State(p);
+        const int skippable = timeline.passes - 2 - p;
+        if (p > 0 && skippable > 0 && state == previous) {
+            count->Add((count->ChunkBytes() - before) * static_cast<std::uint64_t>(skippable));
+            writer.Shift(timeline.PassTicks() * skippable);
+            p += skippable;
+        }
+        previous = std::move(state);
+    }
+    writer.Finish();
+}
+
+Timeline TimelineOf(const Song& song, const MidiExportSettings& settings) {
+    Timeline timeline;
+    timeline.measure = std::int64_t{song.beatsPerMeasure} * song.stepsPerBeat;
+    timeline.repeatStart = song.repeatStart;
+    timeline.repeatEnd = song.repeatEnd;
+    timeline.passes = std::clamp(settings.repeat, MidiRepeatMin, MidiRepeatMax);
+    return timeline;
+}
+
+// The eleven track chunks into out, stopping early once one fails; with a byte count, identical
+// passes are measured without being walked.
+template <class Out>
+void WriteTracks(Out& out, const Song& song, const MidiExportSettings& settings, const Timeline& timeline,
+                 MidiByteCount* count) {
+    WriteTempoTrack(out, song, settings);
+    WriteSetupTrack(out);
+    for (int i = 0; i < song::MelodyTrackCount && !out.Failed(); ++i) {
+        MelodyTrackWriter<Out> melody(out, song, settings, timeline, i);
+        RunPasses(melody, timeline, count);
+    }
+    if (out.Failed()) return;
+    DrumTrackWriter<Out> drums(out, song, timeline);
+    RunPasses(drums, timeline, count);
 }
 
 }  // namespace
@@ -509,28 +411,34 @@ std::string ProposedMidiPath(std::string_view songPath) {
     return std::string(songPath.substr(0, at)) + ".mid";
 }
 
+MidiTrackSizes MeasureMidiTracks(const Song& song, const MidiExportSettings& settings) {
+    MidiByteCount count;
+    WriteTracks(count, song, settings, TimelineOf(song, settings), &count);
+    MidiTrackSizes sizes;
+    const auto& chunks = count.Chunks();
+    std::copy_n(chunks.begin(), std::min(chunks.size(), sizes.bytes.size()), sizes.bytes.begin());
+    sizes.fits = !count.DeltaFailed() && chunks.size() == sizes.bytes.size() &&
+                 std::all_of(chunks.begin(), chunks.end(),
+                             [](std::uint64_t b) { return b <= midi::MidiChunkLengthMax; });
+    return sizes;
+}
+
 MidiExportResult WriteMidiFile(const Song& song, const MidiExportSettings& settings,
                                const std::string& path) {
     const MidiExportResult failure{false, TextCannotAccess, CaptionExportFailed};
+    // A track too long for its length field, or a gap too long for a delta, is refused before
+    // anything is written.
+    if (!MeasureMidiTracks(song, settings).fits) return failure;
     MidiFileOut file;
     if (!file.Open(path)) return failure;
 
-    Timeline timeline;
-    timeline.measure = std::int64_t{song.beatsPerMeasure} * song.stepsPerBeat;
-    timeline.repeatStart = song.repeatStart;
-    timeline.repeatEnd = song.repeatEnd;
-    timeline.passes = std::clamp(settings.repeat, MidiRepeatMin, MidiRepeatMax);
-
+    const Timeline timeline = TimelineOf(song, settings);
     file.Put("MThd");
     file.Put32(6);
     file.Put16(1);
     file.Put16(11);
     file.Put16(static_cast<unsigned>(TicksPerStep * song.stepsPerBeat));
-    WriteTempoTrack(file, song, settings);
-    WriteSetupTrack(file);
-    for (int i = 0; i < song::MelodyTrackCount && !file.Failed(); ++i)
-        WriteMelodyTrack(file, song, settings, timeline, i);
-    if (!file.Failed()) WriteDrumTrack(file, song, timeline);
+    WriteTracks(file, song, settings, timeline, nullptr);
     if (file.Failed() || !file.Commit()) return failure;
     return {true, 0, 0};
 }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Standard MIDI File export of a song: eleven tracks, written as they are generated.
+// Standard MIDI File export of a song: eleven tracks, measured first, then written as they
+// are generated.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -72,10 +73,25 @@ struct MidiExportResult {
     int caption = 0;
 };
 
+// The sizes of the eleven track chunks of an export, as their length fields would hold them.
+struct MidiTrackSizes {
+    // Bytes after each chunk's length field; a chunk that outgrew the field is measured only
+    // until then, and the chunks after it not at all (0).
+    std::array<std::uint64_t, 11> bytes{};
+    // Every chunk fits its 32-bit length field and every delta its four bytes.
+    bool fits = false;
+};
+
+// Measures the export of song with settings without writing it. Takes time in proportion to
+// the song's events, not to the repeat count: once a pass repeats the one before, the rest
+// are counted without being walked. UI thread (or any thread that owns the song).
+MidiTrackSizes MeasureMidiTracks(const song::Song& song, const MidiExportSettings& settings);
+
 // Writes the song as a Standard MIDI File (format 1, 11 tracks) to path. The file is written
 // to a temporary beside path and renamed over it only when complete, so a failed export never
 // leaves a partial file nor destroys an existing one. Memory use does not grow with the repeat
-// count. Failure: text 46 "Couldn't access file." with caption 11 "Export Failed".
+// count. An export whose tracks would not fit (MeasureMidiTracks) is refused before any file
+// is created. Failure: text 46 "Couldn't access file." with caption 11 "Export Failed".
 // Reads the song only. UI thread (or any thread that owns the song).
 MidiExportResult WriteMidiFile(const song::Song& song, const MidiExportSettings& settings,
                                const std::string& path);

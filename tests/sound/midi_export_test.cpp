@@ -446,5 +446,81 @@ TEST_F(MidiExportTest, TheLongestRepeatOfASmallSongIsComplete) {
     EXPECT_EQ(Bytes(chunks[3].end() - 12, chunks[3].end()), Cat({pass, EndOfTrack}));
 }
 
+// A measurement skips passes that repeat the one before; it must still equal the written file,
+// whatever the notes carry over from one pass into the next.
+TEST_F(MidiExportTest, MeasuredSizesAreTheWrittenChunkLengths) {
+    auto carried = SmallSong();
+    carried->repeatStart = 16;
+    Add(*carried, 0, 2, 4, 36, 200, 3);          // before the repeat range: pass 0 only
+    Add(*carried, 0, 20, 60, 40, NoValue, 9);    // runs past the repeat end: cut there
+    Add(*carried, 0, 30, 2, 41, 120, 9);         // same pan: no pan change
+    Add(*carried, 1, 16, 1, 50, NoValue, NoValue);  // velocity from before the first pass
+    Add(*carried, 1, 63, 8, 52, 90, 0);
+    carried->track(2).pipi = 1;
+    Add(*carried, 2, 16, 1, 60, 30, 12);
+    Add(*carried, 2, 17, 48, 61, 40, 6);
+    Add(*carried, 8, 16, 1, 30, 200, NoValue);
+    Add(*carried, 9, 16, 1, 31, 100, NoValue);   // two drums on one step
+    Add(*carried, 9, 63, 1, 20, 150, NoValue);   // the last step of each pass
+    auto emptyLoop = SmallSong();
+    emptyLoop->repeatStart = 64;
+    Add(*emptyLoop, 0, 0, 64, 36, 200, 6);
+    Add(*emptyLoop, 8, 63, 1, 30, 200, NoValue);
+    auto backwards = SmallSong();
+    backwards->repeatStart = 50;
+    backwards->repeatEnd = 40;
+    Add(*backwards, 0, 10, 4, 36, 200, 6);
+    Add(*backwards, 0, 45, 4, 37, 200, 7);
+    Add(*backwards, 10, 12, 1, 30, 200, NoValue);
+
+    for (const Song* song : {carried.get(), emptyLoop.get(), backwards.get()}) {
+        for (int repeat : {1, 2, 3, 4, 40}) {
+            MidiExportSettings settings;
+            settings.repeat = repeat;
+            settings.title = "T";
+            const MidiTrackSizes sizes = MeasureMidiTracks(*song, settings);
+            EXPECT_TRUE(sizes.fits);
+            const auto chunks = Chunks(*song, settings);
+            for (std::size_t i = 0; i < sizes.bytes.size(); ++i)
+                EXPECT_EQ(sizes.bytes[i], chunks[i + 1].size())
+                    << "repeat " << repeat << " track " << i + 1 << " repeat start " << song->repeatStart;
+        }
+    }
+}
+
+// Eight drum tracks with a hit on every step: the drum track gets 64 bytes a step, 16 GiB over
+// 65535 passes. The export is refused from a measurement, without creating any file.
+TEST_F(MidiExportTest, ATrackTooLongForItsLengthFieldIsRefusedBeforeWriting) {
+    auto song = SmallSong();
+    song->repeatEnd = song::NoteCapacity;
+    for (int t = song::MelodyTrackCount; t < song::TrackCount; ++t) {
+        song::Track& track = song->track(t);
+        for (int i = 0; i < song::NoteCapacity; ++i) {
+            song::Note& n = track.pool[static_cast<std::size_t>(i)];
+            n = song::Note{static_cast<std::int16_t>(i - 1),
+                           static_cast<std::int16_t>(i + 1 < song::NoteCapacity ? i + 1 : song::NoLink), i, 1,
+                           static_cast<std::uint8_t>(20 + t), 200, NoValue};
+        }
+        track.first = 0;
+    }
+    MidiExportSettings settings;
+    settings.repeat = 65535;
+    const MidiTrackSizes sizes = MeasureMidiTracks(*song, settings);
+    EXPECT_FALSE(sizes.fits);
+    EXPECT_GT(sizes.bytes[10], std::uint64_t{0xFFFFFFFF});
+    EXPECT_LT(sizes.bytes[3], 100u);  // the melody tracks are empty
+
+    test::RecordingHost host;
+    EXPECT_EQ(ExportMidi(*song, settings, path_, host), 0);
+    EXPECT_EQ(host.Messages(), std::vector<std::string>{"46/11"});
+    EXPECT_TRUE(std::filesystem::is_empty(dir_));
+
+    // The same song with fewer passes fits, and the measurement is the file.
+    settings.repeat = 3;
+    const MidiTrackSizes fewer = MeasureMidiTracks(*song, settings);
+    EXPECT_TRUE(fewer.fits);
+    EXPECT_EQ(fewer.bytes[10], Chunks(*song, settings)[11].size());
+}
+
 }  // namespace
 }  // namespace tav::sound
