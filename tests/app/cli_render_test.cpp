@@ -172,7 +172,10 @@ TEST_F(CliRenderTest, DevicesExitsWithZeroWithTheNullOutputOrNoDevice) {
         {{"TAVRELO_AUDIO", ""}, {"XDG_RUNTIME_DIR", (dir_ / "runtime").string()},
          {"PULSE_SERVER", "unix:" + (dir_ / "runtime" / "none").string()}},
     };
-    for (const auto& env : environments) {
+    for (auto env : environments) {
+        // The system's sound libraries that the listing loads keep allocations of their own
+        // until exit, which a leak-checking build would report as the program's.
+        env.emplace_back("ASAN_OPTIONS", "detect_leaks=0");
         const CliRun run = Cli({"devices"}, env);
         EXPECT_EQ(run.status, 0) << run.err;
         const bool listed = run.out.rfind("host APIs:", 0) == 0;
