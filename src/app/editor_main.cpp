@@ -4,10 +4,13 @@
 #include <QApplication>
 #include <QStringList>
 
+#include "ui/crash_handler.h"
 #include "ui/editor_session.h"
 #include "ui/file_dialogs.h"
 
 int main(int argc, char** argv) {
+    // The crash message runs in a fresh process of its own.
+    if (tav::ui::IsCrashReportRun(argc, argv)) return tav::ui::RunCrashReport(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tavrelo 3"));
 

@@ -6,6 +6,7 @@
 #include <QCursor>
 #include <QIcon>
 #include <QPixmap>
+#include <unistd.h>
 
 #include "builtin_resources.h"
 #include "song/ini_file.h"
@@ -16,6 +17,9 @@
 #include "sound/sound_engine.h"
 #include "sound/sound_host.h"
 #include "ui/accelerator_filter.h"
+#include "ui/crash_handler.h"
+#include "ui/document_commands.h"
+#include "ui/recovery.h"
 #include "ui/main_window.h"
 #include "ui/piano_roll_view.h"
 #include "ui/themes.h"
@@ -36,6 +40,7 @@ EditorSession::EditorSession(EditorOptions options) : options_(std::move(options
 
 EditorSession::~EditorSession() {
     followTimer_.stop();
+    crash_.reset();
     // The audio thread ends before the engine, the window and the song it reads go.
     if (engine_) engine_->StopPlayback();
     output_.reset();
@@ -110,7 +115,21 @@ void EditorSession::Start(const QString& songArgument) {
     host.SetControlText(song::ToolWindow::Track, 1004, std::to_string(ws_.song->wait));
     host.SetControlText(song::ToolWindow::Track, 1005, "1");
 
-    if (!songArgument.isEmpty()) window_->OpenCommandLineSong(songArgument);
+    // No lost work: a copy of the modified song every two minutes, and one at once on a crash.
+    const std::string recoveryFolder = options_.recoveryFolder.empty() ? RecoveryFolder() : options_.recoveryFolder;
+    const std::int64_t pid = static_cast<std::int64_t>(getpid());
+    recovery_ = std::make_unique<RecoveryKeeper>(ws_, recoveryFolder, pid);
+    recovery_->Start();
+    window_->documents().documentSafe = [this] { recovery_->DocumentSafe(); };
+    if (options_.crashHandler) {
+        crash_ = std::make_unique<CrashHandler>(ws_, recoveryFolder, pid);
+        crash_->Install();
+    }
+
+    if (!songArgument.isEmpty())
+        window_->OpenCommandLineSong(songArgument);
+    else if (options_.offerRecovery)
+        OfferRecoveryCopy(window_->documents(), recoveryFolder, {}, window_.get());
     window_->StartupDone();
 
     // The view follows the sequencer's published position; buffers come back to be freed.

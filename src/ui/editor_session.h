@@ -19,7 +19,9 @@ class SoundHost;
 namespace tav::ui {
 
 class AcceleratorFilter;
+class CrashHandler;
 class MainWindow;
+class RecoveryKeeper;
 
 struct EditorOptions {
     // The program's path; the settings file lies beside it (or in the config folder).
@@ -28,6 +30,12 @@ struct EditorOptions {
     std::string settingsPath;
     // Opens an audio output (the silent null output when TAVRELO_AUDIO=null or no device).
     bool sound = true;
+    // Where recovery copies are kept; empty: the config folder's.
+    std::string recoveryFolder;
+    // Installs the fatal-signal handler that writes an emergency copy.
+    bool crashHandler = true;
+    // Offers the newest copy left by a run that ended without removing it (when no song is given).
+    bool offerRecovery = true;
 };
 
 // One editor run. Create after the QApplication, then Start. UI thread.
@@ -60,6 +68,8 @@ private:
     std::unique_ptr<sound::SoundHost> soundHost_;
     std::unique_ptr<MainWindow> window_;
     std::unique_ptr<AcceleratorFilter> accelerators_;
+    std::unique_ptr<RecoveryKeeper> recovery_;
+    std::unique_ptr<CrashHandler> crash_;
     // Last, so it goes first: no audio thread runs once the rest is torn down.
     std::unique_ptr<sound::AudioOutput> output_;
     QTimer followTimer_;

@@ -23,6 +23,9 @@
 #include "ui/dialog_commands.h"
 #include "ui/document_commands.h"
 #include "ui/file_dialogs.h"
+#include "ui/tool_windows.h"
+#include "ui/wav_export_dialog.h"
+#include "sound/instrument_source.h"
 #include "ui/menu_hint.h"
 #include "ui/menu_table.h"
 #include "ui/piano_roll_input.h"
@@ -74,6 +77,8 @@ MainWindow::MainWindow(Workspace& workspace, QWidget* parent)
     doc.invalidateView = [this] { InvalidateView(); };
     doc.resetMidiPrograms = [this] { sound::ResetMidiPrograms(dialogs_->midiExport); };
     askToSaveChanges = [this] { return AskToSaveChanges(*documents_); };
+    instruments_ = std::make_unique<sound::BuiltinInstruments>();
+    wavOptions_ = std::make_unique<WavExportOptions>();
 
     // Mouse and playing keyboard: the piano roll's own events and the keys of the whole window.
     PianoRollWindow callbacks;
@@ -274,6 +279,7 @@ void MainWindow::ApplyTheme() {
     RebuildStrips();
     RedrawView();
     InvalidateView();
+    if (tools_) tools_->ReloadButtons();
 }
 
 void MainWindow::Zoom(bool in) {
@@ -299,7 +305,9 @@ void MainWindow::ShowMenuHint(int command) {
     switch (hint.kind) {
     case HintKind::Text: text = std::string(song::StringText(hint.number)); break;
     case HintKind::SongPath: text = workspace_.document.songPath; break;
-    case HintKind::RecentFile: break;  // the recent list fills this once it is in the window
+    case HintKind::RecentFile:
+        text = workspace_.recent.Slot(hint.number);
+        break;
     case HintKind::Empty: break;
     }
     host_.SetControlText(song::ToolWindow::EditBar, HintControl, text);
@@ -316,6 +324,8 @@ bool MainWindow::OpenCommandLineSong(const QString& argument) {
 }
 
 void MainWindow::StopPlayback() {
+    // The player stops it when it is there, so its buttons and display follow.
+    if (tools_ && workspace_.Playing()) tools_->Forward(1003);
     if (workspace_.engine) workspace_.engine->StopPlayback();
     PlayingChanged(false);
 }
@@ -325,9 +335,39 @@ QString MainWindow::StringText(int number) const {
     return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
 }
 
-void MainWindow::CreateToolWindows() {}
+void MainWindow::CreateToolWindows() {
+    if (tools_) return;
+    ToolWindowHooks hooks;
+    hooks.dispatch = [this](int command) { Dispatch(command); };
+    hooks.focusMain = [this] {
+        activateWindow();
+        view_->setFocus();
+    };
+    hooks.playingChanged = [this](bool playing) { PlayingChanged(playing); };
+    hooks.scrollHorizontal = [this](int code) { ScrollHorizontal(code); };
+    tools_ = std::make_unique<ToolWindows>(workspace_, host_, this, std::move(hooks), dialogs_.get());
+    ToolWindows* tools = tools_.get();
+    // What the core wrote before the windows existed, then everything it writes from now on.
+    for (song::ToolWindow w : {song::ToolWindow::Player, song::ToolWindow::Track, song::ToolWindow::EditBar})
+        for (int control : {1004, 1005, 1006, 1074, HintControl}) {
+            const QString text = host_.ControlText(w, control);
+            if (!text.isNull()) tools->SetControlText(w, control, text);
+        }
+    host_.SetControlSink([tools](song::ToolWindow w, int control, const QString& text) {
+        tools->SetControlText(w, control, text);
+    });
+    host_.SetIndicatorSink([tools](int alwaysCurrent, int gridMode, int dragMode) {
+        tools->ShowIndicators(alwaysCurrent, gridMode, dragMode);
+    });
+    DialogContext& d = *dialogs_;
+    d.enableToolWindows = [tools](bool enabled) { tools->SetEnabled(enabled); };
+    d.enablePlayer = [tools](bool enabled) { tools->player().setEnabled(enabled); };
+    d.playerMeasureText = [tools] { return tools->ControlText(song::ToolWindow::Player, 1006); };
+}
 
-void MainWindow::ShowToolWindows() {}
+void MainWindow::ShowToolWindows() {
+    if (tools_) tools_->PlaceAndShow(workspace_.settings);
+}
 
 void MainWindow::StartupDone() { setAcceptDrops(true); }
 
@@ -343,8 +383,10 @@ void MainWindow::ShowPlayPosition(int measure, int step) {
 }
 
 void MainWindow::PlayingChanged(bool playing) {
-    // While the song plays the menu bar and dropping are off.
-    menuBar()->setEnabled(!playing);
+    // While the song plays the eight menus and dropping are off ("|" at place 5 stays grey).
+    const QList<QAction*> menus = menuBar()->actions();
+    for (qsizetype i = 0; i < menus.size(); ++i)
+        if (i != 5) menus[i]->setEnabled(!playing);
     setAcceptDrops(!playing);
     shownMeasure_ = shownStep_ = -1;
     if (onPlayingChanged) onPlayingChanged(playing);
@@ -364,6 +406,7 @@ bool MainWindow::WriteSettings() {
     s.vpos = workspace_.view.scrollY;
     s.currentThemePath = workspace_.currentThemePath;
     s.copyWindowShow = workspace_.toolbarVisible ? 1 : 0;
+    if (tools_) tools_->StorePositions(s);
     if (workspace_.settingsPath.empty()) return false;
     return song::WriteSettings(s, workspace_.preferences, workspace_.recent, workspace_.settingsPath);
 }

@@ -15,12 +15,18 @@
 class QAction;
 class QScrollBar;
 
+namespace tav::sound {
+class BuiltinInstruments;
+}
+
 namespace tav::ui {
 
+struct WavExportOptions;
 class PianoRollView;
 class PianoRollInput;
 struct DialogContext;
 struct DocumentContext;
+class ToolWindows;
 
 inline constexpr int MinimumWindowWidth = 420;
 inline constexpr int MinimumWindowHeight = 480;
@@ -100,6 +106,8 @@ public:
     PianoRollInput* input() const { return input_.get(); }
     DialogContext& dialogs() { return *dialogs_; }
     DocumentContext& documents() { return *documents_; }
+    // The player, track window and edit toolbar; null until CreateToolWindows.
+    ToolWindows* tools() const { return tools_.get(); }
     // Stops playback and silences every note (before a song replaces the one playing).
     void StopPlayback();
 
@@ -119,6 +127,7 @@ private:
     void TogglePreference(int command);
     void RunRangeEdit(int command);
     void RunResolution(int command);
+    void ExportWav();
     void PlayingChanged(bool playing);
     // F5 and numeric-pad 0: Stop while playing, else Play, through the player window.
     void PlayOrStop();
@@ -136,6 +145,9 @@ private:
     std::map<int, QAction*> actions_;
     std::unique_ptr<DialogContext> dialogs_;
     std::unique_ptr<DocumentContext> documents_;
+    std::unique_ptr<ToolWindows> tools_;
+    std::unique_ptr<WavExportOptions> wavOptions_;
+    std::unique_ptr<sound::BuiltinInstruments> instruments_;
     std::unique_ptr<PianoRollInput> input_;
     bool syncing_ = false;
     int shownMeasure_ = -1;

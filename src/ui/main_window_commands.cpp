@@ -15,6 +15,10 @@
 #include "ui/main_window.h"
 #include "ui/piano_roll_input.h"
 #include "ui/piano_roll_view.h"
+#include "ui/tool_windows.h"
+#include "ui/track_selection.h"
+#include "ui/track_window.h"
+#include "ui/wav_export_dialog.h"
 
 namespace tav::ui {
 
@@ -29,11 +33,11 @@ CommandResult MainWindow::Dispatch(int command, bool playing) {
 
 void MainWindow::SelectTrack(int t) {
     if (t < 0 || t >= song::TrackCount) return;
-    workspace_.song->currentTrack = static_cast<std::int8_t>(t);
-    workspace_.recency.MakeCurrent(t);
-    edit::FollowCurrentTrack(workspace_.selection, workspace_.status, *workspace_.song, host_,
-                             workspace_.preferences.alwaysCurrent.load() != 0);
-    RedrawView();
+    // The track window shows the name and gives the focus back; without it, the same choice.
+    if (tools_)
+        tools_->track().SelectTrack(t);
+    else
+        ui::SelectTrack(workspace_, host_, t, workspace_.Playing());
     InvalidateView();
 }
 
@@ -65,7 +69,9 @@ void MainWindow::RunResolution(int command) {
 
 void MainWindow::PlayOrStop() { ForwardToToolWindows(workspace_.Playing() ? 1003 : 1002); }
 
-bool MainWindow::ForwardToToolWindows(int command) { return false; }
+bool MainWindow::ForwardToToolWindows(int command) { return tools_ && tools_->Forward(command); }
+
+void MainWindow::ExportWav() { ExportWavCommand(workspace_, *instruments_, *wavOptions_, this); }
 
 void MainWindow::BuildCommands() {
     CommandDispatcher& d = dispatcher_;
@@ -75,8 +81,9 @@ void MainWindow::BuildCommands() {
 
     // Commands that work also while the song plays.
     d.Add(40028, 40043, true, [this](int c) { SelectTrack(c - 40028); });
-    d.Add(40075, 40090, true, {});  // mute boxes of the track window
-    d.Add(40104, 40105, true, {});  // edit toolbar
+    const CommandHandler forward = [this](int c) { ForwardToToolWindows(c); };
+    d.Add(40075, 40090, true, forward);  // mute boxes of the track window
+    d.Add(40104, 40105, true, forward);  // edit toolbar shown or hidden
     // Recent files: a song playing is stopped before the file replaces it.
     d.Add(40124, 40133, true, [this](int c) { RunDocumentCommand(c, *documents_); });
     d.Add(40282, 40285, true, [this](int c) { Zoom(c == 40282 || c == 40284); });
@@ -116,6 +123,12 @@ void MainWindow::BuildCommands() {
         song::RedoCommand(*workspace_.history, *workspace_.song, workspace_.document, host_);
     });
 
+    each({CommandExportWav}, false, [this](int) { ExportWav(); });
+
+    // Alt+Right plays, Alt+Left and Ctrl+Left go to the start, through the player.
+    each({40101}, false, [this](int) { ForwardToToolWindows(1002); });
+    each({40102, 40123}, false, [this](int) { ForwardToToolWindows(1017); });
+
     // Keys P and O: the mouse handlers at the pointer.
     each({40025, 40026}, false, [this](int c) { input_->PressAtPointer(c); });
 
@@ -132,18 +145,18 @@ void MainWindow::BuildCommands() {
     for (int c : {40011, 40266, 40007, 40022, 40137, 40016, 40023, 40006, 40024, 40259, 40264,
                   40134, 40005, 40027, 1002, 40044, 40020, 40045, 40017, 40103, 40012, 40047,
                   40019, 40048, 40013, 40073, 40015, 40072, 40014, 40074, 40010, 40046, 40257,
-                  40260, 40290, 40100, 40268, 40018, 40101, 40102, 40123, 40173, 40174, 40175,
+                  40260, 40290, 40100, 40268, 40018, 40173, 40174, 40175,
                   40176, 40177, 40179, 40180}) {
         if (IsDialogCommand(c))
             d.Add(c, c, false, [this](int command) { RunDialogCommand(command, *dialogs_); });
         else if (IsDocumentCommand(c))
             d.Add(c, c, false, [this](int command) { RunDocumentCommand(command, *documents_); });
         else
-            d.Add(c, c, false, {});
+            d.Add(c, c, false, forward);
     }
     for (int i = 0; i < 6; ++i) {
-        d.Add(40148 + 4 * i, 40148 + 4 * i, false, {});
-        d.Add(40150 + 4 * i, 40150 + 4 * i, false, {});
+        d.Add(40148 + 4 * i, 40148 + 4 * i, false, forward);
+        d.Add(40150 + 4 * i, 40150 + 4 * i, false, forward);
     }
 }
 

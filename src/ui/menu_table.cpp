@@ -17,6 +17,7 @@ constexpr MenuEntry menu[] = {
     {K::Separator, 0, "", false, false},
     {K::Heading, 40262, "Export", true, false},
     {K::Item, 40259, "  &MIDI File (*.mid)...\tCtrl+Alt+M", false, false},
+    {K::Item, 40300, "  &WAV File (*.wav)...", false, false},
     {K::Separator, 0, "", false, false},
     {K::Heading, 40135, "Recent Files", true, false},
     {K::Item, 40124, "  1", false, false},

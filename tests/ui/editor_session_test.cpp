@@ -35,6 +35,8 @@ class EditorSessionTest : public QObject {
         EditorOptions options;
         options.executablePath = dir->filePath("tavrelo").toStdString();
         options.settingsPath = Settings();
+        options.recoveryFolder = dir->filePath("recovery").toStdString();
+        options.crashHandler = false;
         auto session = std::make_unique<EditorSession>(options);
         session->Start(song);
         return session;

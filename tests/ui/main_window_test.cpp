@@ -2,6 +2,9 @@
 // The main window: menu states, zoom with its labels and grey states, dispatch while playing,
 // scrolling follow-ups, title and the command-line song.
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -125,11 +128,21 @@ private slots:
         QCOMPARE(window->Dispatch(40122, false), CommandResult::Done);  // Ctrl+F9
         QCOMPARE(ws->preferences.drawDouble.load(), 0);
         QVERIFY(!window->MenuAction(40121)->isChecked());
-        // Every command of the menu that opens no modal dialog runs or says it is not there yet,
-        // without a fault.
+        // Every command of the menu runs without a fault; every dialog it opens is cancelled.
+        QTimer closer;
+        int dialogs = 0;
+        connect(&closer, &QTimer::timeout, [&dialogs] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && d->isModal()) {
+                    ++dialogs;
+                    d->done(QDialog::Rejected);
+                }
+        });
+        closer.start(5);
         for (const MenuEntry& e : MainMenuTable())
-            if (e.kind == MenuEntryKind::Item && e.command != CommandQuit && !IsDialogCommand(e.command))
-                window->Dispatch(e.command, false);
+            if (e.kind == MenuEntryKind::Item && e.command != CommandQuit)
+                QVERIFY(window->Dispatch(e.command, false) != CommandResult::NotYet);
+        QVERIFY(dialogs >= 15);
     }
 
     void menuHints() {

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QMap>
+#include <QSet>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -129,7 +131,8 @@ private slots:
         bool ok = false;
         Run("xdotool", {"windowfocus", "--sync", id}, &ok);
         QVERIFY(ok);
-        const QPoint at(300, 200);  // inside the note area of the 560 x 560 window at (0, 0)
+        // Inside the note area of the 560 x 560 window at (0, 0), clear of the tool windows.
+        const QPoint at(150, 120);
         Run("xdotool", {"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
         Run("xdotool", {"key", "p"});
         QVERIFY(!FindWindow("*song.tav - Tavrelo 3").isEmpty());
@@ -148,6 +151,23 @@ private slots:
         QTest::qWait(300);
         const QImage after = Screenshot("editor-after.png");
         QVERIFY(!after.isNull());
+
+        // The player, the track window and the edit toolbar are up, each drawn with its
+        // pictures: many colours, not a blank frame.
+        const QString pid = QString::number(second->process->processId());
+        int tools = 0;
+        for (const QString& window : Run("xdotool", {"search", "--onlyvisible", "--pid", pid, ""}).split('\n')) {
+            if (window.isEmpty() || Run("xdotool", {"getwindowname", window}) != "Tavrelo 3") continue;
+            ++tools;
+            const QStringList geometry = Run("xdotool", {"getwindowgeometry", "--shell", window}).split('\n');
+            QMap<QString, int> g;
+            for (const QString& line : geometry) g[line.section('=', 0, 0)] = line.section('=', 1).toInt();
+            QSet<QRgb> colours;
+            for (int y = g["Y"]; y < g["Y"] + g["HEIGHT"]; ++y)
+                for (int x = g["X"]; x < g["X"] + g["WIDTH"]; ++x) colours.insert(after.pixel(x, y));
+            QVERIFY2(colours.size() >= 16, qPrintable(QString("tool window %1 has %2 colours").arg(window).arg(colours.size())));
+        }
+        QCOMPARE(tools, 3);
         // The note is drawn in the cell where it was placed; the rest of the roll is as before.
         int changed = 0;
         for (int y = at.y() - 12; y <= at.y() + 12; ++y)
