@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QMenuBar>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -14,6 +15,7 @@
 #include "ui/editor_session.h"
 #include "ui/main_window.h"
 #include "ui/menu_table.h"
+#include "ui/piano_roll_view.h"
 
 using namespace tav;
 using namespace tav::ui;
@@ -146,6 +148,40 @@ private slots:
         s->window().askToSaveChanges = [] { return true; };
         QVERIFY(s->window().close());
         QVERIFY(QFile::exists(QString::fromStdString(Settings())));
+    }
+
+    void playKeysDisableTheMenusAndRecentFilesStopPlayback() {
+        const std::string path = dir->filePath("recent.tav").toStdString();
+        auto other = std::make_unique<song::Song>();
+        other->wait = 50;
+        QVERIFY(song::SaveSongFile(*other, path).ok());
+        auto s = Start();
+        MainWindow& w = s->window();
+        s->workspace().recent.AddRecentFile(path, w.host());
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.activateWindow();
+        w.pianoRoll()->setFocus();
+        QTest::keyClick(w.pianoRoll(), Qt::Key_F5);
+        QVERIFY(s->engine()->playing());
+        const QList<QAction*> menus = w.menuBar()->actions();
+        QVERIFY(!menus[0]->isEnabled());
+        QVERIFY(!menus[8]->isEnabled());
+        QVERIFY(!w.acceptDrops());
+        // Editing is refused, the track keys still work.
+        QCOMPARE(w.Dispatch(40107), CommandResult::RefusedWhilePlaying);
+        QCOMPARE(w.Dispatch(40030), CommandResult::Done);
+        QCOMPARE(int(s->workspace().song->currentTrack), 2);
+        // A recent file replaces the song only after the playback stopped.
+        QCOMPARE(w.Dispatch(CommandFirstRecent), CommandResult::Done);
+        QVERIFY(!s->engine()->playing());
+        QCOMPARE(int(s->workspace().song->wait), 50);
+        QVERIFY(menus[0]->isEnabled());
+        QVERIFY(w.acceptDrops());
+        // Numeric-pad 0 plays, F5 stops again.
+        QTest::keyClick(w.pianoRoll(), Qt::Key_0, Qt::KeypadModifier);
+        QVERIFY(s->engine()->playing());
+        QTest::keyClick(w.pianoRoll(), Qt::Key_F5);
+        QVERIFY(!s->engine()->playing());
     }
 
     void viewFollowsThePublishedPlayPosition() {

@@ -7,9 +7,12 @@
 #include <QTimer>
 #include <QMenuBar>
 #include <QScrollBar>
+#include <QMimeData>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QTest>
 
+#include "edit/note_edit.h"
 #include "song/song_file.h"
 #include "ui/dialog_commands.h"
 #include "ui/document_commands.h"
@@ -145,6 +148,81 @@ private slots:
         QVERIFY(dialogs >= 15);
     }
 
+    void editUndoRedoCycleWithTitle() {
+        edit::LastDragLength drag{};
+        QVERIFY(edit::PutNote(*ws->song, window->host(), 8, 40, false, drag));
+        const int record = ws->song->tracks[0].first;
+        QVERIFY(record >= 0);
+        const int volume = ws->song->tracks[0].pool[record].volume;
+        // F11: volume up by 5 on the current track, with its undo snapshot.
+        QCOMPARE(window->Dispatch(40066, false), CommandResult::Done);
+        QCOMPARE(int(ws->song->tracks[0].pool[record].volume), volume + 5);
+        QCOMPARE(window->windowTitle(), QString("*Untitled - Tavrelo 3"));
+        QVERIFY(window->MenuAction(CommandUndo)->isEnabled());
+        // Ctrl+Z, then Ctrl+Y.
+        QCOMPARE(window->Dispatch(40107, false), CommandResult::Done);
+        QCOMPARE(int(ws->song->tracks[0].pool[ws->song->tracks[0].first].volume), volume);
+        QVERIFY(window->MenuAction(CommandRedo)->isEnabled());
+        QCOMPARE(window->Dispatch(40109, false), CommandResult::Done);
+        QCOMPARE(int(ws->song->tracks[0].pool[ws->song->tracks[0].first].volume), volume + 5);
+        // Ctrl+3 and menu item 40213 shape the volume the same way.
+        window->Dispatch(40243, false);
+        const int byKey = ws->song->tracks[0].pool[ws->song->tracks[0].first].volume;
+        window->Dispatch(40107, false);
+        window->Dispatch(40213, false);
+        QCOMPARE(int(ws->song->tracks[0].pool[ws->song->tracks[0].first].volume), byKey);
+        // Save, and the title loses its mark.
+        QTemporaryDir dir;
+        const std::string path = dir.filePath("cycle.tav").toStdString();
+        window->documents().chooseSongFile = [path](SongDialog, int, const std::string&) { return path; };
+        QCOMPARE(window->Dispatch(40023, false), CommandResult::Done);
+        QCOMPARE(window->windowTitle(), QString("cycle.tav - Tavrelo 3"));
+        QCOMPARE(window->MenuAction(CommandFirstRecent)->text(), QString("  &1 cycle.tav\tCtrl+Shift+Home"));
+        window->Dispatch(40107, false);
+        QCOMPARE(window->windowTitle(), QString("*cycle.tav - Tavrelo 3"));
+    }
+
+    void resolutionGoesBackToTheStart() {
+        window->SetScrollX(40);
+        QCOMPARE(window->Dispatch(40091, false), CommandResult::Done);
+        QCOMPARE(int(ws->song->stepsPerBeat), 8);
+        QCOMPARE(ws->view.scrollX, 0);
+        QCOMPARE(ws->view.maxScrollX, 4 * 8 * 999);
+        QCOMPARE(window->windowTitle(), QString("*Untitled - Tavrelo 3"));
+    }
+
+    void droppedFileOpens() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("dropped.tav");
+        auto other = std::make_unique<song::Song>();
+        other->wait = 64;
+        QVERIFY(song::SaveSongFile(*other, path.toStdString()).ok());
+        window->StartupDone();  // drops are taken once start-up is through
+        QVERIFY(window->acceptDrops());
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(path)});
+        QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window.get(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window.get(), &drop);
+        QCOMPARE(window->windowTitle(), QString("dropped.tav - Tavrelo 3"));
+        QCOMPARE(int(ws->song->wait), 64);
+        // A file that is no song is refused with text 64 / caption 14.
+        const QString junk = dir.filePath("junk.tav");
+        QFile f(junk);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("not a song");
+        f.close();
+        data.setUrls({QUrl::fromLocalFile(junk)});
+        QDragEnterEvent enterAgain(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window.get(), &enterAgain);
+        QDropEvent again(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window.get(), &again);
+        QCOMPARE(messages, QStringList{"64/14"});
+        QCOMPARE(window->windowTitle(), QString("dropped.tav - Tavrelo 3"));
+    }
+
     void menuHints() {
         window->ShowMenuHint(40282);
         QCOMPARE(Hint(), QString("Expands the display area."));
@@ -153,6 +231,9 @@ private slots:
         QCOMPARE(Hint(), QString("/songs/tune.tav"));
         window->ShowMenuHint(40011);
         QCOMPARE(Hint(), QString());
+        ws->recent.AddRecentFile("/songs/old.tav", window->host());
+        window->ShowMenuHint(CommandFirstRecent);
+        QCOMPARE(Hint(), QString("/songs/old.tav"));
     }
 
     void scrollingFollowUps() {
