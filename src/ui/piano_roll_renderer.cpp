@@ -34,17 +34,23 @@ enum class TrackLayer { Dimmed, Other, Current };
 
 // One redraw's fixed values and the destination.
 struct Frame {
-    QImage& buffer;
-    QRect clip;
-    const ViewBitmaps& pictures;
+    Blitter& out;
     const RenderInputs& in;
     int w, h, W, s, sx, sy;
+    PictureView music, note, number, pan;
 };
+
+Frame MakeFrame(Blitter& out, const ViewBitmaps& pictures, const RenderInputs& in, int w, int h, int s) {
+    const ViewState& v = *in.view;
+    return Frame{out, in, w, h, std::max(v.noteWidth, 1), s, v.scrollX, v.scrollY,
+                 PictureView(pictures[PictureMusic]), PictureView(pictures[PictureNote]),
+                 PictureView(pictures[PictureNumber]), PictureView(pictures[PicturePan])};
+}
 
 void DrawTrack(const Frame& f, int t, TrackLayer layer) {
     const song::Track& track = f.in.song->track(t);
     if (track.first == NoLink) return;
-    const QImage& note = f.pictures[PictureNote];
+    const PictureView& note = f.note;
     const auto& pool = track.pool;
     auto at = [&](int r) -> const song::Note& { return pool[static_cast<std::size_t>(r)]; };
 
@@ -85,18 +91,17 @@ void DrawTrack(const Frame& f, int t, TrackLayer layer) {
                 for (int r = 1; r < n.length; ++r) {
                     const int tx = x + r * f.W;
                     if (tx > f.w) break;
-                    CopyStretched(f.buffer, f.clip, tx, y + 3 + d, note, tailX, tailY, TailHeight, f.W);
+                    f.out.Stretched(tx, y + 3 + d, note, tailX, tailY, TailHeight, f.W);
                 }
                 const int headWidth = f.in.flags.noteEnlarge ? std::min(n.length * f.W, 16) : f.W;
-                CopyStretched(f.buffer, f.clip, x, y + 2 + d, note, headX, headY, HeadHeight,
-                              f.W >= 16 ? 16 : headWidth);
+                f.out.Stretched(x, y + 2 + d, note, headX, headY, HeadHeight, f.W >= 16 ? 16 : headWidth);
             }
         }
         if (layer == TrackLayer::Current) {
             if (n.pan != NoValue)
-                CopyEventMark(f.buffer, f.clip, x, PanMarkTop(f.h, n.pan), note, 16, 16, f.W);
+                f.out.EventMark(x, PanMarkTop(f.h, n.pan), note, 16, 16, f.W);
             if (n.volume != NoValue)
-                CopyEventMark(f.buffer, f.clip, x, VolumeMarkTop(f.h, n.volume), note, 16, 16, f.W);
+                f.out.EventMark(x, VolumeMarkTop(f.h, n.volume), note, 16, 16, f.W);
         }
     }
 }
@@ -115,7 +120,6 @@ void DrawGroup(const Frame& f, bool drumGroup, bool dimmed) {
 void DrawSelectionBar(const Frame& f) {
     const SelectionMarks& sel = f.in.selection;
     if (sel.track < 0) return;
-    const QImage& note = f.pictures[PictureNote];
     const int xs = (sel.from - f.sx) * f.W + KeyColumnWidth;
     const int xe = (sel.to - f.sx) * f.W + KeyColumnWidth;
     const int y = f.h - 13;
@@ -130,13 +134,13 @@ void DrawSelectionBar(const Frame& f) {
         } else if (x == xe) {
             px = 32;
         }
-        if (px >= 0) CopyStretched(f.buffer, f.clip, x, y, note, px, py, SelectionHeight, f.W);
+        if (px >= 0) f.out.Stretched(x, y, f.note, px, py, SelectionHeight, f.W);
     }
 }
 
 void DrawDigit(const Frame& f, int x, int y, int digit, int row) {
     if (x < KeyColumnWidth) return;
-    CopyRect(f.buffer, f.clip, x, y, f.pictures[PictureNumber], 8 * digit, 12 * row, 8, 12);
+    f.out.Copy(x, y, f.number, 8 * digit, 12 * row, 8, 12);
 }
 
 void DrawMeasureNumbers(const Frame& f, int y) {
@@ -199,69 +203,65 @@ void PianoRollRenderer::RedrawView(const ViewBitmaps& pictures, const RenderInpu
     const ViewState& v = *in.view;
     const int w = v.clientWidth, h = v.clientHeight;
     EnsureBackBuffer(w, h);
-    const int s = std::max(in.song->beatsPerMeasure * in.song->stepsPerBeat, 1);
-    Frame f{backBuffer_, QRect(0, 0, w, h), pictures, in, w, h, std::max(v.noteWidth, 1), s,
-            v.scrollX, v.scrollY};
     if (w <= 0 || h <= 0 || backBuffer_.isNull()) {
         busy_ = false;
         return;
     }
+    const int s = std::max(in.song->beatsPerMeasure * in.song->stepsPerBeat, 1);
+    Blitter out(backBuffer_, QRect(0, 0, w, h));
+    const Frame f = MakeFrame(out, pictures, in, w, h, s);
     const int x0 = KeyColumnWidth - (f.sx % s) * f.W;
     const int y0 = -(f.sy % 12) * RowHeight;
     // Black where neither the grid strip nor the keyboard will cover the client area.
     const int coveredEnd = gridStrip_.isNull() ? 0 : std::max(y0 + 8 * OctaveHeight, 0);
     if (coveredEnd < h) {
         const qsizetype stride = backBuffer_.bytesPerLine();
+        uchar* bits = backBuffer_.bits();
         for (int y = coveredEnd; y < h; ++y)
-            std::fill_n(reinterpret_cast<QRgb*>(backBuffer_.bits() + y * stride), w, qRgb(0, 0, 0));
+            std::fill_n(reinterpret_cast<QRgb*>(bits + y * stride), w, qRgb(0, 0, 0));
     }
-    if (!gridStrip_.isNull())
-        for (int n = 0; n < 8; ++n)
-            CopyRect(backBuffer_, f.clip, x0, y0 + OctaveHeight * n, gridStrip_, 0, 0, w - x0, OctaveHeight);
-    if (!laneStrip_.isNull()) CopyRect(backBuffer_, f.clip, x0, h - 160, laneStrip_, 0, 0, w - x0, 160);
+    if (!gridStrip_.isNull()) {
+        const PictureView grid(gridStrip_);
+        for (int n = 0; n < 8; ++n) out.Copy(x0, y0 + OctaveHeight * n, grid, 0, 0, w - x0, OctaveHeight);
+    }
+    if (!laneStrip_.isNull()) out.Copy(x0, h - 160, PictureView(laneStrip_), 0, 0, w - x0, 160);
 
-    const QImage& music = pictures[PictureMusic];
     const auto* held = in.heldKeys;
     if (held)
         for (int k = 0; k < KeyCount; ++k)
             if ((*held)[static_cast<std::size_t>(k)])
-                CopyRect(backBuffer_, f.clip, 0, KeyTop(v, k), music, 112, 132 - 12 * (k % 12), 96, 12);
+                out.Copy(0, KeyTop(v, k), f.music, 112, 132 - 12 * (k % 12), 96, 12);
 
     const bool drumCurrent = in.song->currentTrack >= song::MelodyTrackCount;
     if (in.flags.drawDouble) DrawGroup(f, !drumCurrent, true);
     DrawGroup(f, drumCurrent, false);
 
-    for (int n = 0; n < 8; ++n)
-        CopyRect(backBuffer_, f.clip, 0, y0 + OctaveHeight * n, music, 0, 0, 64, OctaveHeight);
+    for (int n = 0; n < 8; ++n) out.Copy(0, y0 + OctaveHeight * n, f.music, 0, 0, 64, OctaveHeight);
     if (held)
         for (int k = 0; k < KeyCount; ++k) {
             if (!(*held)[static_cast<std::size_t>(k)]) continue;
             const int c = k % 12;
             for (int n = 0; n < 8; ++n)
-                CopyRect(backBuffer_, f.clip, 0, (95 - c - f.sy) * RowHeight - OctaveHeight * n, music,
-                         208, 132 - 12 * c, 64, 12);
-            CopyRect(backBuffer_, f.clip, 0, KeyTop(v, k), music, 112, 132 - 12 * c, 64, 12);
+                out.Copy(0, (95 - c - f.sy) * RowHeight - OctaveHeight * n, f.music, 208, 132 - 12 * c, 64, 12);
+            out.Copy(0, KeyTop(v, k), f.music, 112, 132 - 12 * c, 64, 12);
         }
 
     DrawSelectionBar(f);
 
     DrawMeasureNumbers(f, 0);
     if (h > 550) DrawMeasureNumbers(f, h - 172);
-    for (int n = 0; n < 8; ++n)
-        CopyRect(backBuffer_, f.clip, 55, (95 - 12 * n - f.sy) * RowHeight, pictures[PictureNumber],
-                 8 * n, 12, 8, 12);
+    for (int n = 0; n < 8; ++n) out.Copy(55, (95 - 12 * n - f.sy) * RowHeight, f.number, 8 * n, 12, 8, 12);
 
-    const QImage& note = pictures[PictureNote];
     const int repeatY = h > 550 ? h - 184 : h - 172;
     const int rs = (in.song->repeatStart - f.sx) * f.W + KeyColumnWidth;
-    if (rs >= KeyColumnWidth) CopyRect(backBuffer_, f.clip, rs, repeatY, note, 0, 32, 16, 12);
+    if (rs >= KeyColumnWidth) out.Copy(rs, repeatY, f.note, 0, 32, 16, 12);
     const int re = (in.song->repeatEnd - f.sx) * f.W + KeyColumnWidth;
-    if (re >= KeyColumnWidth) CopyRect(backBuffer_, f.clip, re, repeatY, note, 16, 32, 16, 12);
+    if (re >= KeyColumnWidth) out.Copy(re, repeatY, f.note, 16, 32, 16, 12);
 
-    CopyRect(backBuffer_, f.clip, 0, h - 160, pictures[PicturePan], 0, 0, 64, 160);
-    if (in.flags.alwaysCurrent) CopyRect(backBuffer_, f.clip, 0, h - 16, note, 0, 208, 64, 16);
-    if (in.panLabelLit) CopyRect(backBuffer_, f.clip, 0, h - 160, note, 0, 224, 64, 72);
-    if (in.volumeLabelLit) CopyRect(backBuffer_, f.clip, 0, h - 88, note, 0, 296, 64, 72);
+    out.Copy(0, h - 160, f.pan, 0, 0, 64, 160);
+    if (in.flags.alwaysCurrent) out.Copy(0, h - 16, f.note, 0, 208, 64, 16);
+    if (in.panLabelLit) out.Copy(0, h - 160, f.note, 0, 224, 64, 72);
+    if (in.volumeLabelLit) out.Copy(0, h - 88, f.note, 0, 296, 64, 72);
     busy_ = false;
 }
 
@@ -271,14 +271,14 @@ void PianoRollRenderer::RedrawSelectionRow(const ViewBitmaps& pictures, const Re
     const int w = v.clientWidth, h = v.clientHeight;
     if (w <= 0 || h <= 0) return;
     const int s = std::max(in.song->beatsPerMeasure * in.song->stepsPerBeat, 1);
-    Frame f{backBuffer_, QRect(0, 0, w, h), pictures, in, w, h, std::max(v.noteWidth, 1), s,
-            v.scrollX, v.scrollY};
-    const int x0 = KeyColumnWidth - (f.sx % s) * f.W;
+    const int x0 = KeyColumnWidth - (v.scrollX % s) * std::max(v.noteWidth, 1);
     // Only right of the label column, so the Select label stays intact.
-    if (!laneStrip_.isNull())
-        CopyRect(backBuffer_, QRect(KeyColumnWidth, 0, std::max(w - KeyColumnWidth, 0), h), x0,
-                 h - 16, laneStrip_, 0, 144, w - x0, 16);
-    DrawSelectionBar(f);
+    if (!laneStrip_.isNull()) {
+        Blitter lane(backBuffer_, QRect(KeyColumnWidth, 0, std::max(w - KeyColumnWidth, 0), h));
+        lane.Copy(x0, h - 16, PictureView(laneStrip_), 0, 144, w - x0, 16);
+    }
+    Blitter out(backBuffer_, QRect(0, 0, w, h));
+    DrawSelectionBar(MakeFrame(out, pictures, in, w, h, s));
 }
 
 void PianoRollRenderer::FreeViewBitmaps() {

@@ -16,6 +16,7 @@ PianoRollView::PianoRollView(QWidget* parent) : QWidget(parent) {
 }
 
 void PianoRollView::paintEvent(QPaintEvent* event) {
+    ++paintCount_;
     QPainter p(this);
     // The picture is in logical pixels; on a high-density screen each pixel becomes a block of
     // device pixels without smoothing, so the pieces stay sharp.

@@ -16,6 +16,9 @@ public:
     // The picture painted; the widget copies its top-left client-sized part.
     void SetBackBuffer(const QImage* image) { image_ = image; }
 
+    // Paint events handled so far (the start-up measurement waits for the first).
+    int paintCount() const { return paintCount_; }
+
     std::function<void(int w, int h)> onResize;
     std::function<void(int delta, bool modified)> onWheel;
 
@@ -27,6 +30,7 @@ protected:
 
 private:
     const QImage* image_ = nullptr;
+    int paintCount_ = 0;
 };
 
 }  // namespace tav::ui

@@ -7,55 +7,79 @@
 
 namespace tav::ui {
 
-void CopyRect(QImage& dst, const QRect& clip, int dx, int dy, const QImage& src, int sx, int sy,
-              int w, int h) {
-    if (w <= 0 || h <= 0) return;
+PictureView::PictureView(const QImage& image)
+    : bits(reinterpret_cast<const QRgb*>(image.constBits())),
+      stride(image.bytesPerLine() / 4),
+      width(image.isNull() ? 0 : image.width()),
+      height(image.isNull() ? 0 : image.height()) {}
+
+Blitter::Blitter(QImage& dst, const QRect& clip) {
+    if (dst.isNull()) return;
+    bits_ = reinterpret_cast<QRgb*>(dst.bits());
+    stride_ = dst.bytesPerLine() / 4;
+    area_ = clip.intersected(dst.rect());
+}
+
+void Blitter::Copy(int dx, int dy, const PictureView& src, int sx, int sy, int w, int h) {
+    if (w <= 0 || h <= 0 || !bits_ || !src.bits) return;
     // Clip against the source picture.
     if (sx < 0) { dx -= sx; w += sx; sx = 0; }
     if (sy < 0) { dy -= sy; h += sy; sy = 0; }
-    w = std::min(w, src.width() - sx);
-    h = std::min(h, src.height() - sy);
+    w = std::min(w, src.width - sx);
+    h = std::min(h, src.height - sy);
     // Clip against the destination and the clip rectangle.
-    const QRect area = clip.intersected(dst.rect());
-    if (dx < area.left()) { const int c = area.left() - dx; sx += c; w -= c; dx = area.left(); }
-    if (dy < area.top()) { const int c = area.top() - dy; sy += c; h -= c; dy = area.top(); }
-    w = std::min(w, area.right() + 1 - dx);
-    h = std::min(h, area.bottom() + 1 - dy);
+    if (dx < area_.left()) { const int c = area_.left() - dx; sx += c; w -= c; dx = area_.left(); }
+    if (dy < area_.top()) { const int c = area_.top() - dy; sy += c; h -= c; dy = area_.top(); }
+    w = std::min(w, area_.right() + 1 - dx);
+    h = std::min(h, area_.bottom() + 1 - dy);
     if (w <= 0 || h <= 0) return;
-    const qsizetype srcStride = src.bytesPerLine();
-    const qsizetype dstStride = dst.bytesPerLine();
-    const uchar* from = src.constBits() + sy * srcStride + sx * 4;
-    uchar* to = dst.bits() + dy * dstStride + dx * 4;
-    const std::size_t bytes = static_cast<std::size_t>(w) * 4;
-    for (int row = 0; row < h; ++row) {
-        std::memcpy(to, from, bytes);
-        from += srcStride;
-        to += dstStride;
+    const QRgb* from = src.bits + sy * src.stride + sx;
+    QRgb* to = bits_ + dy * stride_ + dx;
+    if (w <= 16) {
+        // The pieces of notes and marks: a few pixels a row, cheaper than a library call.
+        for (int row = 0; row < h; ++row, from += src.stride, to += stride_)
+            for (int i = 0; i < w; ++i) to[i] = from[i];
+        return;
     }
+    const std::size_t bytes = static_cast<std::size_t>(w) * 4;
+    for (int row = 0; row < h; ++row, from += src.stride, to += stride_) std::memcpy(to, from, bytes);
+}
+
+void Blitter::Stretched(int dx, int dy, const PictureView& src, int sx, int sy, int h, int n) {
+    if (n >= 16) {
+        Copy(dx, dy, src, sx, sy, 16, h);
+        return;
+    }
+    if (n <= 0) return;
+    Copy(dx, dy, src, sx, sy, std::min(n, 2), h);
+    if (n > 4) Copy(dx + 2, dy, src, sx + 2, sy, n - 4, h);
+    Copy(dx + n - 2, dy, src, sx + 14, sy, 2, h);
+}
+
+void Blitter::EventMark(int dx, int dy, const PictureView& src, int sx, int sy, int noteWidth) {
+    if (noteWidth >= 16) {
+        Copy(dx, dy, src, sx, sy, 16, 5);
+        return;
+    }
+    const int k = noteWidth / 2;
+    Copy(dx, dy, src, sx, sy, k, 5);
+    Copy(dx + k, dy, src, sx + 16 - k, sy, k, 5);
+    Copy(dx + k - 1, dy, src, sx + 7, sy, 2, 5);
+}
+
+void CopyRect(QImage& dst, const QRect& clip, int dx, int dy, const QImage& src, int sx, int sy,
+              int w, int h) {
+    Blitter(dst, clip).Copy(dx, dy, PictureView(src), sx, sy, w, h);
 }
 
 void CopyStretched(QImage& dst, const QRect& clip, int dx, int dy, const QImage& src, int sx,
                    int sy, int h, int n) {
-    if (n >= 16) {
-        CopyRect(dst, clip, dx, dy, src, sx, sy, 16, h);
-        return;
-    }
-    if (n <= 0) return;
-    CopyRect(dst, clip, dx, dy, src, sx, sy, std::min(n, 2), h);
-    if (n > 4) CopyRect(dst, clip, dx + 2, dy, src, sx + 2, sy, n - 4, h);
-    CopyRect(dst, clip, dx + n - 2, dy, src, sx + 14, sy, 2, h);
+    Blitter(dst, clip).Stretched(dx, dy, PictureView(src), sx, sy, h, n);
 }
 
 void CopyEventMark(QImage& dst, const QRect& clip, int dx, int dy, const QImage& src, int sx,
                    int sy, int noteWidth) {
-    if (noteWidth >= 16) {
-        CopyRect(dst, clip, dx, dy, src, sx, sy, 16, 5);
-        return;
-    }
-    const int k = noteWidth / 2;
-    CopyRect(dst, clip, dx, dy, src, sx, sy, k, 5);
-    CopyRect(dst, clip, dx + k, dy, src, sx + 16 - k, sy, k, 5);
-    CopyRect(dst, clip, dx + k - 1, dy, src, sx + 7, sy, 2, 5);
+    Blitter(dst, clip).EventMark(dx, dy, PictureView(src), sx, sy, noteWidth);
 }
 
 }  // namespace tav::ui

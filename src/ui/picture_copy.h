@@ -6,18 +6,44 @@
 
 namespace tav::ui {
 
-// Copies the w x h rectangle at (sx, sy) of src to (dx, dy) of dst. Parts outside src, dst
-// or the clip rectangle are skipped. Both pictures must be RGB32.
+// A picture's pixels, read many times (the pointers taken once). The picture must outlive it
+// and stay unchanged meanwhile.
+struct PictureView {
+    explicit PictureView(const QImage& image);
+    const QRgb* bits;
+    qsizetype stride;  // in pixels
+    int width;
+    int height;
+};
+
+// Many copies into one RGB32 picture: its pixels and the clip area taken once, so that a
+// redraw of thousands of small pieces costs no more than the pixels it moves. The picture must
+// outlive the blitter and keep its size meanwhile. UI thread.
+class Blitter {
+public:
+    Blitter(QImage& dst, const QRect& clip);
+
+    // Copies the w x h rectangle at (sx, sy) of src to (dx, dy); parts outside src, the
+    // destination or the clip rectangle are skipped.
+    void Copy(int dx, int dy, const PictureView& src, int sx, int sy, int w, int h);
+    // A 16-px-wide piece drawn n px wide: whole when n >= 16, else its left 2 columns, n - 4
+    // columns from column 2, and its columns 14..15 at the right end.
+    void Stretched(int dx, int dy, const PictureView& src, int sx, int sy, int h, int n);
+    // The 16 x 5 event mark at note width W: whole at 16, else its first W/2 columns, its last
+    // W/2 columns beside them, and its middle columns 7..8 over the seam.
+    void EventMark(int dx, int dy, const PictureView& src, int sx, int sy, int noteWidth);
+
+private:
+    QRgb* bits_ = nullptr;
+    qsizetype stride_ = 0;  // in pixels
+    QRect area_;
+};
+
+// The same copies for a single call each.
 void CopyRect(QImage& dst, const QRect& clip, int dx, int dy, const QImage& src, int sx, int sy,
               int w, int h);
-
-// A 16-px-wide piece drawn n px wide: whole when n >= 16, else its left 2 columns, n - 4
-// columns from column 2, and its columns 14..15 at the right end.
 void CopyStretched(QImage& dst, const QRect& clip, int dx, int dy, const QImage& src, int sx,
                    int sy, int h, int n);
-
-// The 16 x 5 event mark at note width W: whole at 16, else its first W/2 columns, its last
-// W/2 columns beside them, and its middle columns 7..8 over the seam.
 void CopyEventMark(QImage& dst, const QRect& clip, int dx, int dy, const QImage& src, int sx,
                    int sy, int noteWidth);
 
