@@ -134,6 +134,9 @@ void EditorSession::Start(const QString& songArgument) {
 
     // The view follows the sequencer's published position; buffers come back to be freed.
     QObject::connect(&followTimer_, &QTimer::timeout, [this] { Follow(); });
+    window_->onPlayingChanged = [this](bool playing) {
+        followTimer_.setInterval(playing ? FollowIntervalMs : IdleIntervalMs);
+    };
     followTimer_.start(IdleIntervalMs);
 }
 

@@ -461,6 +461,13 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     // No tick runs once the window goes.
     if (workspace_.engine) workspace_.engine->StopPlayback();
     event->accept();
+    // The tool windows go with the main window.
+    if (tools_) {
+        tools_->player().hide();
+        tools_->track().hide();
+        tools_->toolbar().hide();
+    }
+    if (onClosed) onClosed();
 }
 
 }  // namespace tav::ui

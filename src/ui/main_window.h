@@ -102,6 +102,8 @@ public:
     std::function<void(bool playing)> onPlayingChanged;
     // The unsaved-changes prompt before the window closes; false keeps it open.
     std::function<bool()> askToSaveChanges;
+    // Called once the window has closed for good (the program then ends its event loop).
+    std::function<void()> onClosed;
 
     PianoRollInput* input() const { return input_.get(); }
     DialogContext& dialogs() { return *dialogs_; }

@@ -168,6 +168,17 @@ private slots:
             QVERIFY2(colours.size() >= 16, qPrintable(QString("tool window %1 has %2 colours").arg(window).arg(colours.size())));
         }
         QCOMPARE(tools, 3);
+
+        // File > Quit by its mnemonics ends the program, which writes its settings beside itself.
+        const QString main = FindWindow("song.tav - Tavrelo 3");
+        Run("xdotool", {"windowfocus", "--sync", main});
+        Run("xdotool", {"key", "alt+f"});
+        QTest::qWait(200);
+        Screenshot("editor-menu.png");
+        Run("xdotool", {"key", "q"});
+        QVERIFY(second->process->waitForFinished(5000));
+        QCOMPARE(second->process->exitCode(), 0);
+        QVERIFY(QFile::exists(temp.filePath("tavrelo.ini")));
         // The note is drawn in the cell where it was placed; the rest of the roll is as before.
         int changed = 0;
         for (int y = at.y() - 12; y <= at.y() + 12; ++y)
