@@ -372,6 +372,8 @@ void MainWindow::ShowToolWindows() {
 void MainWindow::StartupDone() { setAcceptDrops(true); }
 
 void MainWindow::ShowPlayPosition(int measure, int step) {
+    // The player window reads the published position on its own timer.
+    if (tools_) return;
     if (measure != shownMeasure_) {
         shownMeasure_ = measure;
         host_.SetControlText(song::ToolWindow::Player, 1006, std::to_string(measure));

@@ -16,6 +16,7 @@
 #include "ui/main_window.h"
 #include "ui/menu_table.h"
 #include "ui/piano_roll_view.h"
+#include "ui/tool_windows.h"
 
 using namespace tav;
 using namespace tav::ui;
@@ -61,6 +62,8 @@ private slots:
         QCOMPARE(w.MenuAction(CommandFirstRecent)->text(), QString("  &1 (none)\tCtrl+Shift+Home"));
         QVERIFY(!w.MenuAction(CommandFirstRecent)->isEnabled());
         QVERIFY(!w.windowIcon().isNull());
+        QCOMPARE(w.pianoRoll()->cursor().shape(), Qt::BitmapCursor);
+        QCOMPARE(w.pianoRoll()->cursor().hotSpot(), QPoint(1, 1));
         // The sound engine is there and has every instrument of the empty song.
         QVERIFY(s->engine());
         QCOMPARE(s->workspace().engine, s->engine());
@@ -186,14 +189,16 @@ private slots:
 
     void viewFollowsThePublishedPlayPosition() {
         auto s = Start();
-        sound::SoundEngine& engine = *s->engine();
         s->workspace().song->wait = 10;
-        engine.StartPlayback(0);
-        // The null output renders in real time; the timer scrolls the view as the ticks ask.
+        QTest::keyClick(s->window().pianoRoll(), Qt::Key_F5);
+        QVERIFY(s->engine()->playing());
+        // The null output renders in real time; the view scrolls as the ticks ask and the player
+        // shows the measure.
         QTRY_VERIFY_WITH_TIMEOUT(s->workspace().view.scrollX > 0, 3000);
         QTRY_VERIFY_WITH_TIMEOUT(
-            !s->window().host().ControlText(song::ToolWindow::Player, 1005).isEmpty(), 3000);
-        engine.StopPlayback();
+            s->window().tools()->ControlText(song::ToolWindow::Player, 1006).toInt() >= 1, 3000);
+        QTest::keyClick(s->window().pianoRoll(), Qt::Key_F5);
+        QVERIFY(!s->engine()->playing());
     }
 };
 
