@@ -129,6 +129,19 @@ private slots:
         QCOMPARE(ini.GetString("Recent", "File1", "", 259), std::string("/songs/a.tav"));
     }
 
+    void maximisedStartAndQuit() {
+        WriteSettingsFile("[WINDOW]\nleft=10\ntop=20\nright=640\nbottom=500\nWindowState=1\n");
+        auto s = Start();
+        QVERIFY(s->window().isMaximized());
+        QVERIFY(s->window().close());
+        // The restored rectangle is kept, with the maximised state beside it.
+        const song::IniFile ini = song::IniFile::Load(Settings());
+        QCOMPARE(ini.GetInt("WINDOW", "WindowState", 0), 1);
+        QCOMPARE(ini.GetInt("WINDOW", "right", 0), 640);
+        QCOMPARE(ini.GetInt("WINDOW", "bottom", 0), 500);
+        QCOMPARE(ini.GetInt("WINDOW", "left", 0), 10);
+    }
+
     void commandLineSongOpensTitled() {
         const std::string path = dir->filePath("song.tav").toStdString();
         auto other = std::make_unique<song::Song>();

@@ -14,6 +14,7 @@
 
 #include "edit/note_edit.h"
 #include "song/song_file.h"
+#include "ui/accelerator_table.h"
 #include "ui/dialog_commands.h"
 #include "ui/document_commands.h"
 #include "ui/main_window.h"
@@ -221,6 +222,19 @@ private slots:
         QApplication::sendEvent(window.get(), &again);
         QCOMPARE(messages, QStringList{"64/14"});
         QCOMPARE(window->windowTitle(), QString("dropped.tav - Tavrelo 3"));
+    }
+
+    void everyAcceleratorReachesAWorkingCommand() {
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, [] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && d->isModal()) d->done(QDialog::Rejected);
+        });
+        closer.start(5);
+        for (const Accelerator& a : AcceleratorTable()) {
+            const CommandResult r = window->Dispatch(a.command, false);
+            if (r == CommandResult::NotYet) QFAIL(qPrintable(QString("command %1 does nothing yet").arg(a.command)));
+        }
     }
 
     void menuHints() {
