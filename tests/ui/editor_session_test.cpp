@@ -129,6 +129,16 @@ private slots:
         QCOMPARE(ini.GetString("Recent", "File1", "", 259), std::string("/songs/a.tav"));
     }
 
+    void acceleratorsActInTheToolWindows() {
+        auto s = Start();
+        ToolWindows* tools = s->window().tools();
+        QVERIFY(tools);
+        QTest::keyClick(&tools->track(), Qt::Key_3);
+        QCOMPARE(int(s->workspace().song->currentTrack), 2);
+        QTest::keyClick(&tools->player(), Qt::Key_F8);
+        QCOMPARE(s->workspace().view.noteWidth, 14);
+    }
+
     void maximisedStartAndQuit() {
         WriteSettingsFile("[WINDOW]\nleft=10\ntop=20\nright=640\nbottom=500\nWindowState=1\n");
         auto s = Start();
