@@ -78,7 +78,11 @@ void EditorSession::Start(const QString& songArgument) {
     window_ = std::make_unique<MainWindow>(ws_);
     window_->host().AttachSound(soundHost_.get());
     const QPixmap icon = ResourcePixmap("ICON");
-    if (!icon.isNull()) window_->setWindowIcon(QIcon(icon));
+    if (!icon.isNull()) {
+        // The dialogs and tool windows take the program's icon too.
+        qApp->setWindowIcon(QIcon(icon));
+        window_->setWindowIcon(QIcon(icon));
+    }
     const QPixmap cursor = ResourcePixmap("CURSOR");
     if (!cursor.isNull())
         window_->pianoRoll()->setCursor(QCursor(cursor, res::CursorHotSpotX, res::CursorHotSpotY));

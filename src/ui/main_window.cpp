@@ -111,7 +111,17 @@ MainWindow::MainWindow(Workspace& workspace, QWidget* parent)
     UpdateTitle();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    // Nothing written through the host may reach the tool windows once they are gone.
+    host_.SetControlSink({});
+    host_.SetIndicatorSink({});
+    if (dialogs_) {
+        dialogs_->enableToolWindows = {};
+        dialogs_->enablePlayer = {};
+        dialogs_->playerMeasureText = {};
+    }
+    tools_.reset();
+}
 
 QAction* MainWindow::MenuAction(int command) const {
     const auto it = actions_.find(command);
