@@ -152,8 +152,10 @@ void EditorSession::Follow() {
     prefs.noteWidth = ws_.view.noteWidth;
     engine_->SetPlaybackPreferences(prefs);
     const bool playing = engine_->playing();
+    // A scroll asked for by a tick just before a stop is dropped: after Stop, Start or End the
+    // view stays where the player put it.
     int x = 0;
-    if (engine_->TakeViewScroll(x)) window_->SetScrollX(x);
+    if (engine_->TakeViewScroll(x) && playing) window_->SetScrollX(x);
     if (playing) {
         const sound::PlayDisplay d = engine_->ReadPlayDisplay();
         window_->ShowPlayPosition(d.measure, d.step);

@@ -220,8 +220,11 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(s->workspace().view.scrollX > 0, 3000);
         QTRY_VERIFY_WITH_TIMEOUT(
             s->window().tools()->ControlText(song::ToolWindow::Player, 1006).toInt() >= 1, 3000);
-        QTest::keyClick(s->window().pianoRoll(), Qt::Key_F5);
+        // Start stops the song and puts the view at step 0, where it stays.
+        QVERIFY(s->window().tools()->player().Command(1017));
         QVERIFY(!s->engine()->playing());
+        QTest::qWait(3 * EditorSession::FollowIntervalMs + 50);
+        QCOMPARE(s->workspace().view.scrollX, 0);
     }
 };
 
