@@ -18,9 +18,8 @@ bool AcceleratorFilter::IsTarget(const QWidget* widget) const {
     if (!widget || !mainWindow_) return false;
     const QWidget* top = widget->window();
     if (top == mainWindow_) return true;
-    // A tool window owned by the main window.
-    return (top->windowFlags() & Qt::WindowType_Mask) == Qt::Tool && top->parentWidget() &&
-           top->parentWidget()->window() == mainWindow_;
+    // A modeless window the main window owns: the tool windows and the help window.
+    return !top->isModal() && top->parentWidget() && top->parentWidget()->window() == mainWindow_;
 }
 
 bool AcceleratorFilter::eventFilter(QObject* watched, QEvent* event) {

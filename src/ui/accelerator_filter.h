@@ -9,8 +9,8 @@ class QWidget;
 
 namespace tav::ui {
 
-// Acts while the focus is in the main window or one of the tool windows it owns, never in a
-// modal dialog or an open menu. Install on the QApplication. UI thread.
+// Acts while the focus is in the main window or one of the modeless windows it owns (the tool
+// windows, the help window), never in a modal dialog or an open menu. Install on the QApplication. UI thread.
 class AcceleratorFilter : public QObject {
     Q_OBJECT
 public:

@@ -80,11 +80,20 @@ private slots:
         QTest::keyClick(toolField, Qt::Key_F7);
         QCOMPARE(received, std::vector<int>{40284});
 
+        // The help window is a modeless dialog of the main window: accelerators act there too.
+        auto* help = new QDialog(main.get());
+        auto* helpField = new QLineEdit(help);
+        help->show();
+        QVERIFY(QTest::qWaitForWindowExposed(help));
+        QTest::keyClick(helpField, Qt::Key_F8);
+        QCOMPARE(received, (std::vector<int>{40284, 40285}));
+        help->hide();
+
         QWidget stranger;
         auto* strangerField = new QLineEdit(&stranger);
         stranger.show();
         QTest::keyClick(strangerField, Qt::Key_F7);
-        QCOMPARE(received.size(), std::size_t(1));
+        QCOMPARE(received.size(), std::size_t(2));
 
         QDialog dialog(main.get());
         auto* dialogField = new QLineEdit(&dialog);
@@ -94,7 +103,7 @@ private slots:
             dialog.accept();
         });
         dialog.exec();
-        QCOMPARE(received.size(), std::size_t(1));
+        QCOMPARE(received.size(), std::size_t(2));
         QCOMPARE(dialogField->text(), QString("p"));
     }
 };
