@@ -49,7 +49,8 @@ struct Workspace {
     std::string programFolder;
     std::string currentThemePath;
     bool toolbarVisible = true;
-    // The sound engine, once the program has one; none in tests and without a device.
+    // The sound engine, owned by the editor session (silent without a device); none in tests
+    // that make a workspace of their own.
     sound::SoundEngine* engine = nullptr;
 
     // True while the song plays.
