@@ -129,6 +129,18 @@ private slots:
         QCOMPARE(ini.GetString("Recent", "File1", "", 259), std::string("/songs/a.tav"));
     }
 
+    void horizontalScrollWhileStoppedMovesThePlayPosition() {
+        auto s = Start();
+        s->window().ScrollHorizontal(ScrollPageForward);
+        QCOMPARE(s->engine()->ReadPlayDisplay().position, 16);
+        // The arrow keys and the wheel leave it.
+        s->window().ScrollByArrowKey(ArrowRight);
+        s->window().ScrollByWheel(-120, true);
+        QCOMPARE(s->workspace().view.scrollX, 21);
+        QCOMPARE(s->engine()->ReadPlayDisplay().position, 16);
+        QCOMPARE(s->window().tools()->ControlText(song::ToolWindow::Player, 1005), QString("5"));
+    }
+
     void acceleratorsActInTheToolWindows() {
         auto s = Start();
         ToolWindows* tools = s->window().tools();
