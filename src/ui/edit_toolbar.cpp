@@ -78,7 +78,8 @@ EditToolbar::EditToolbar(Workspace& workspace, song::Host& host, QWidget* owner)
              Qt::AlignHCenter);
     setFixedSize(width, lineTop + CaptionHeight + 2 + Margin);
 
-    SetControlText(ToolbarStatus, QString::fromStdString(ws_.status.text));
+    // The status line reads "Tavrelo 3" until the first edit sets a status text.
+    if (!ws_.status.text.empty()) SetControlText(ToolbarStatus, QString::fromStdString(ws_.status.text));
     ShowIndicators();
 }
 

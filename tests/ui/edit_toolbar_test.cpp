@@ -46,8 +46,8 @@ private slots:
         QVERIFY(bar().windowFlags() & Qt::Tool);
         QVERIFY(bar().windowFlags() & Qt::FramelessWindowHint);
         QCOMPARE(bar().parentWidget(), &f->owner);
-        // Created with the status text it finds (empty for a new song).
-        QCOMPARE(Status(), QString());
+        // The status line reads "Tavrelo 3" until an edit sets a status text.
+        QCOMPARE(Status(), QStringLiteral("Tavrelo 3"));
     }
 
     void measureButtonsSelectFromTheLeftMeasure_data() {
