@@ -66,7 +66,9 @@ TickResult Sequencer::SequencerTick(const song::Song& song, ChannelTable& table,
     result.measure = m > 0 ? p / m : 0;
     result.step = m > 0 ? p % m : 0;
 
-    if (prefs.smoothScroll || (p % m == 0 && p + 1 != song.repeatEnd)) {
+    // The step after p in 64 bits: a corrupt song may put the repeat start at the largest step.
+    const std::int64_t following = std::int64_t{p} + 1;
+    if (prefs.smoothScroll || (p % m == 0 && following != song.repeatEnd)) {
         const std::uint32_t throttle = static_cast<std::uint32_t>(20 - prefs.noteWidth) * 4u;
         if (!viewUpdated || nowMs - lastViewUpdate >= throttle) {
             result.scroll = true;
@@ -83,8 +85,9 @@ TickResult Sequencer::SequencerTick(const song::Song& song, ChannelTable& table,
             result.click = 2;
     }
 
-    playPosition = p + 1;
-    if (playPosition >= song.repeatEnd) {
+    if (following < song.repeatEnd) {
+        playPosition = static_cast<int>(following);
+    } else {
         playPosition = song.repeatStart;
         for (int t = 0; t < song::TrackCount; ++t)
             nextNote[static_cast<std::size_t>(t)] =

@@ -33,9 +33,17 @@ std::int64_t TickCount(const song::SongBlock& song, int passes) {
     return first + (passes - 1) * loop;
 }
 
+// Far more frames than any WAV file holds: what an absurd song's length is counted as.
+constexpr std::int64_t TooManyFrames = std::int64_t{1} << 62;
+
 std::int64_t StepFrames(const song::SongBlock& song, const RenderOptions& o) {
     const std::int64_t wait = std::max<std::int64_t>(song.wait, 1);
-    return TickCount(song, o.passes) * wait * o.sampleRate / 1000;
+    // A corrupt song's repeat range times the largest wait and rate overflows 64 bits.
+    std::int64_t product = 0;
+    if (__builtin_mul_overflow(TickCount(song, o.passes), wait, &product) ||
+        __builtin_mul_overflow(product, std::int64_t{o.sampleRate}, &product) || product / 1000 > TooManyFrames)
+        return TooManyFrames;
+    return product / 1000;
 }
 
 void PutLe16(std::uint8_t* p, std::uint32_t v) {

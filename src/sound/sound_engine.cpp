@@ -149,10 +149,12 @@ void SoundEngine::SeekPlayback(int position) {
 void SoundEngine::StartPlayback(int position) {
     CollectGarbage();
     std::uint32_t wait = 1;
+    std::uint32_t serial = 0;
     {
         std::lock_guard lock(song_.playGuard);
         sequencer_.SeekPlayback(song_, position);
         running_ = true;
+        serial = ++playbackSerial_;
         wait = std::max<std::uint32_t>(song_.wait, 1);
     }
     publishedPosition_.store(position, std::memory_order_release);
@@ -161,6 +163,7 @@ void SoundEngine::StartPlayback(int position) {
     Command c;
     c.type = CommandType::StartClock;
     c.value = wait;
+    c.serial = serial;
     Post(c);
 }
 
@@ -268,6 +271,7 @@ void SoundEngine::Apply(const Command& c) {
         clockFrames_ = 0;
         nextTick_ = 0;
         clockWait_ = c.value;
+        clockSerial_ = c.serial;
         break;
     case CommandType::StopClock:
         clockActive_ = false;
@@ -294,7 +298,9 @@ void SoundEngine::PlayClick(const SampleBuffer* sound) {
 bool SoundEngine::RunTick() {
     std::unique_lock lock(song_.playGuard, std::try_to_lock);
     if (!lock.owns_lock()) return false;
-    if (!running_) {
+    // A clock of an earlier playback (a Stop and a Start came between this block's commands
+    // and its tick) must not tick the new one: it waits for its own StartClock.
+    if (!running_ || clockSerial_ != playbackSerial_) {
         clockActive_ = false;
         return true;
     }

@@ -115,6 +115,7 @@ private:
         std::int16_t key = 0;
         std::int16_t twin = 0;
         std::uint32_t value = 0;
+        std::uint32_t serial = 0;  // StartClock: the playback it belongs to
         Retirable* payload = nullptr;
         const SampleBuffer* sound = nullptr;
     };
@@ -147,12 +148,14 @@ private:
     std::int64_t clockFrames_ = 0;  // frames since the start of playback
     std::int64_t nextTick_ = 0;     // index of the next tick
     std::uint32_t clockWait_ = 1;
+    std::uint32_t clockSerial_ = 0;  // the playback whose StartClock set the clock
     std::uint64_t clockMs_ = 0;      // whole milliseconds of audio rendered, for the throttle
     std::uint64_t msRemainder_ = 0;  // frames x 1000 not yet a whole millisecond
 
     // Guarded by the song's playGuard.
     Sequencer sequencer_;
     bool running_ = false;
+    std::uint32_t playbackSerial_ = 0;  // counts StartPlayback calls
 
     std::atomic<bool> playing_{false};
     std::atomic<bool> metronome_{false};

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "sound/song_fixture.h"
@@ -62,6 +63,21 @@ TEST_F(SequencerFixture, StartBeyondTheEndPlaysOneStepThenWraps) {
     EXPECT_TRUE(r.scroll);
     EXPECT_EQ(r.scrollX, 2);  // a scroll made at exactly the repeat end goes to the start
     EXPECT_EQ(seq.playPosition, 2);
+}
+
+TEST_F(SequencerFixture, RepeatStartAtTheLargestStepWrapsWithoutOverflow) {
+    // A corrupt song can hold any 32-bit repeat range.
+    song->repeatStart = std::numeric_limits<std::int32_t>::max();
+    song->repeatEnd = 5;
+    prefs.smoothScroll = true;
+    seq.SeekPlayback(*song, song->repeatStart);
+    for (int k = 0; k < 3; ++k) {
+        Tick();
+        EXPECT_EQ(seq.playPosition, song->repeatStart);
+    }
+    song->repeatEnd = std::numeric_limits<std::int32_t>::min();
+    Tick();
+    EXPECT_EQ(seq.playPosition, song->repeatStart);
 }
 
 TEST_F(SequencerFixture, NotesSoundForTheirLengthAndAFollowingNoteTakesOver) {

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <vector>
 
 #include "sound/song_fixture.h"
@@ -48,6 +49,21 @@ TEST_F(RenderFixture, LengthFollowsPassesAndTail) {
     options.passes = 0;
     EXPECT_EQ(RenderFrameCount(*song, options), 0);
     EXPECT_FALSE(RenderSong(*song, data, options, [](std::span<const float>) { return true; }));
+}
+
+TEST_F(RenderFixture, AnAbsurdSongIsTooLongForAWavFileNotANegativeLength) {
+    // The largest repeat range, wait, rate and passes overflow 64 bits when multiplied out.
+    song->wait = 65535;
+    song->repeatStart = std::numeric_limits<std::int32_t>::min();
+    song->repeatEnd = std::numeric_limits<std::int32_t>::max();
+    options.sampleRate = 384000;
+    options.passes = 65535;
+    EXPECT_GT(RenderFrameCount(*song, options), std::int64_t{0xFFFFFFFF});
+    options.passes = 1;
+    EXPECT_GT(RenderFrameCount(*song, options), std::int64_t{0xFFFFFFFF});
+    const std::string path = ::testing::TempDir() + "render_absurd.wav";
+    EXPECT_FALSE(RenderSongToWav(*song, data, options, path));
+    EXPECT_FALSE(std::ifstream(path).good());
 }
 
 TEST_F(RenderFixture, RepeatPassesReplayTheRangeAndTheTailReleasesNotes) {
