@@ -139,11 +139,21 @@ void SoundEngine::PlaySystemSound(std::string_view name) {
     }
 }
 
+void SoundEngine::PublishSeek(int position) {
+    // The measure and step of the new position, until a tick shows the step it plays.
+    const int stepsPerBeat = song_.stepsPerBeat > 0 ? song_.stepsPerBeat : 1;
+    const int m = song_.beatsPerMeasure > 0 ? song_.beatsPerMeasure * stepsPerBeat : stepsPerBeat;
+    publishedDisplay_.store(static_cast<std::uint64_t>(static_cast<std::uint32_t>(position / m)) << 32 |
+                                static_cast<std::uint32_t>(position % m),
+                            std::memory_order_release);
+    publishedPosition_.store(position, std::memory_order_release);
+}
+
 void SoundEngine::SeekPlayback(int position) {
     CollectGarbage();
     std::lock_guard lock(song_.playGuard);
     sequencer_.SeekPlayback(song_, position);
-    publishedPosition_.store(position, std::memory_order_release);
+    PublishSeek(position);
 }
 
 void SoundEngine::StartPlayback(int position) {
@@ -156,8 +166,8 @@ void SoundEngine::StartPlayback(int position) {
         running_ = true;
         serial = ++playbackSerial_;
         wait = std::max<std::uint32_t>(song_.wait, 1);
+        PublishSeek(position);
     }
-    publishedPosition_.store(position, std::memory_order_release);
     ticksPlayed_.store(0, std::memory_order_release);
     playing_.store(true, std::memory_order_release);
     Command c;

@@ -125,6 +125,8 @@ private:
     void Post(const Command& command);
     void Apply(const Command& command);
     void DrainCommands();
+    // Publishes position and its measure and step. UI thread, holding the song's playGuard.
+    void PublishSeek(int position);
     bool RunTick();
     void PlayClick(const SampleBuffer* sound);
     std::int64_t TickFrame(std::int64_t k) const;

@@ -157,6 +157,24 @@ TEST_F(EngineFixture, StopSilencesAndPublishesAndClicksPlayOnTheSystemChannel) {
     EXPECT_EQ(engine->channels().system.buffer()->length(), 60u);
 }
 
+TEST_F(EngineFixture, AStartShowsItsOwnPositionBeforeItsFirstTick) {
+    engine->StartPlayback(21);
+    Render(1);
+    engine->StopPlayback();
+    // Until the audio thread runs the first tick, the display is that of the new start, not
+    // the last step of the playback before.
+    engine->StartPlayback(37);
+    PlayDisplay d = engine->ReadPlayDisplay();
+    EXPECT_EQ(d.measure, 2);
+    EXPECT_EQ(d.step, 5);
+    EXPECT_EQ(d.position, 37);
+    engine->StopPlayback();
+    engine->SeekPlayback(0);
+    d = engine->ReadPlayDisplay();
+    EXPECT_EQ(d.measure, 0);
+    EXPECT_EQ(d.step, 0);
+}
+
 TEST_F(EngineFixture, OutputClipsInsteadOfWrapping) {
     // Every melody channel at full scale and full volume: far more than full scale summed.
     data.files["WAVE100"].assign(25600, 0x7F);
