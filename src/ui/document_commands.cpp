@@ -103,7 +103,7 @@ std::string OpenSongDialog(DocumentContext& c) {
     return path;
 }
 
-bool LoadChosenSong(DocumentContext& c, const std::string& path, bool keepSelection) {
+bool LoadChosenSong(DocumentContext& c, const std::string& path, bool dropped) {
     if (!ReadIntoSong(c, path)) return false;
     Workspace& ws = c.workspace;
     song::ClearUndoHistory(*ws.history, c.host);
@@ -113,9 +113,10 @@ bool LoadChosenSong(DocumentContext& c, const std::string& path, bool keepSelect
     c.recent.AddRecentFile(path, c.host);
     if (ws.preferences.autosave.load() != 0) song::LoadPviBesideSong(*ws.song, path);
     ShowTrackBoxes(c);
-    if (!keepSelection) DropSelection(c);
+    if (!dropped) DropSelection(c);
     RedrawAndInvalidate(c);
-    Call(c.resetMidiPrograms);
+    // A dropped song keeps the export's program choices; Open and the recent files start afresh.
+    if (!dropped) Call(c.resetMidiPrograms);
     Call(c.documentSafe);
     return true;
 }

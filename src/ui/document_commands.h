@@ -72,11 +72,11 @@ std::string OpenSongDialog(DocumentContext& context);
 // and checked whole. On success the undo history is cleared, the document takes the path
 // (not modified, not untitled), the path joins the recent files, the .pvi beside it is loaded
 // when the autosave preference is on, the track window shows the wait and track "1", the
-// selection is dropped (unless keepSelection), the view redrawn and the MIDI program choices
-// reset. On failure (message shown by the reader) the song, its history and its name stay as
+// selection is dropped and the MIDI program choices reset (a dropped file keeps both), the
+// view redrawn. On failure (message shown by the reader) the song, its history and its name stay as
 // they were, so a later Save cannot write an empty song over the unreadable file.
 // Returns true when the song was replaced.
-bool LoadChosenSong(DocumentContext& context, const std::string& path, bool keepSelection = false);
+bool LoadChosenSong(DocumentContext& context, const std::string& path, bool dropped = false);
 
 // The commands. Each does its own prompt; callers refuse those marked so while playing.
 // New (40011, 40266): refused while playing.

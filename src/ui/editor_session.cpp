@@ -8,6 +8,8 @@
 #include <QPixmap>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "builtin_resources.h"
 #include "song/ini_file.h"
 #include "song/song.h"
@@ -26,6 +28,9 @@
 
 namespace tav::ui {
 namespace {
+
+// Far beyond the rows any window shows (0 to about 100).
+constexpr int VposLimit = 9999;
 
 QPixmap ResourcePixmap(const char* name) {
     const res::Blob blob = res::FindResource(name);
@@ -58,7 +63,9 @@ void EditorSession::Start(const QString& songArgument) {
     const std::size_t slash = exe.rfind('/');
     ws_.programFolder = slash == std::string::npos ? std::string("./") : exe.substr(0, slash + 1);
     ws_.view.noteWidth = ClampNoteWidth(ws_.settings.noteWidth);
-    ws_.view.scrollY = ws_.settings.vpos;
+    // VPOS is taken as stored, only kept within reach of the key rows so that the row
+    // arithmetic of drawing and scrolling cannot overflow on a broken settings file.
+    ws_.view.scrollY = std::clamp(ws_.settings.vpos, -VposLimit, VposLimit);
     ws_.view.scrollX = 0;
 
     // The themes folder exists from now on; a theme folder that went away means the built-in

@@ -305,8 +305,12 @@ void DocumentCommandsTest::droppedFileIsCheckedPromptedAndLoaded() {
     QVERIFY(!ui::DropSongFile(f.context, song));
     QCOMPARE(f.ws.document.songPath, song::UntitledName());
 
+    // The drop keeps the export's program choices, which Open and the recent files reset.
+    int resets = 0;
+    f.context.resetMidiPrograms = [&resets] { ++resets; };
     f.host.answers = {song::AnswerNo};
     QVERIFY(ui::DropSongFile(f.context, song));
+    QCOMPARE(resets, 0);
     QCOMPARE(f.ws.document.songPath, song);
     QVERIFY(!f.ws.document.songModified);
     QVERIFY(!f.ws.document.songUntitled);

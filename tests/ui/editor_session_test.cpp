@@ -164,6 +164,27 @@ private slots:
         QCOMPARE(ini.GetInt("WINDOW", "left", 0), 10);
     }
 
+    // An absurd VPOS is brought within reach of the key rows, so the row arithmetic of drawing
+    // and scrolling cannot overflow; any value the program itself writes is taken as it is.
+    void absurdVerticalPositionIsBounded_data() {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<int>("used");
+        QTest::newRow("largest") << QByteArray("2147483647") << 9999;
+        QTest::newRow("smallest") << QByteArray("-2147483648") << -9999;
+        QTest::newRow("past the rows") << QByteArray("120") << 120;
+        QTest::newRow("negative") << QByteArray("-7") << -7;
+    }
+    void absurdVerticalPositionIsBounded() {
+        QFETCH(QByteArray, stored);
+        QFETCH(int, used);
+        WriteSettingsFile("[WINDOW]\nVPOS=" + stored + "\n");
+        auto s = Start();
+        QCOMPARE(s->workspace().view.scrollY, used);
+        s->window().RedrawView();
+        s->window().ScrollVertical(ScrollLineForward);
+        QVERIFY(s->window().close());
+    }
+
     void commandLineSongOpensTitled() {
         const std::string path = dir->filePath("song.tav").toStdString();
         auto other = std::make_unique<song::Song>();
