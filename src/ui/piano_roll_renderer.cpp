@@ -3,6 +3,7 @@
 #include "ui/piano_roll_renderer.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "ui/picture_copy.h"
 
@@ -16,6 +17,8 @@ using song::NoValue;
 constexpr int TailHeight = 4;
 constexpr int HeadHeight = 6;
 constexpr int SelectionHeight = 11;
+// Left of this x no piece of an event reaches the view: 255 steps of at most 16 px.
+constexpr std::int64_t FarLeft = -256 * MaxNoteWidth;
 
 bool IsBlackKey(int key) {
     switch (key % 12) {
@@ -71,8 +74,11 @@ void DrawTrack(const Frame& f, int t, TrackLayer layer) {
     const int laneTop = f.h - 162;
     for (int guard = 0; e != NoLink && guard < song::NoteCapacity; ++guard, e = at(e).next) {
         const song::Note& n = at(e);
-        const int x = (n.x - f.sx) * f.W + KeyColumnWidth;
-        if (x > f.w) break;
+        // In 64 bits: a step far from scrollX times the width would wrap around into the view.
+        const std::int64_t far = (std::int64_t{n.x} - f.sx) * f.W + KeyColumnWidth;
+        if (far > f.w) break;
+        if (far < FarLeft) continue;
+        const int x = static_cast<int>(far);
         if (n.key != NoValue) {
             const int y = (95 - n.key - f.sy) * RowHeight;
             if (y >= 0 && y < laneTop) {
@@ -120,8 +126,8 @@ void DrawGroup(const Frame& f, bool drumGroup, bool dimmed) {
 void DrawSelectionBar(const Frame& f) {
     const SelectionMarks& sel = f.in.selection;
     if (sel.track < 0) return;
-    const int xs = (sel.from - f.sx) * f.W + KeyColumnWidth;
-    const int xe = (sel.to - f.sx) * f.W + KeyColumnWidth;
+    const std::int64_t xs = (std::int64_t{sel.from} - f.sx) * f.W + KeyColumnWidth;
+    const std::int64_t xe = (std::int64_t{sel.to} - f.sx) * f.W + KeyColumnWidth;
     const int y = f.h - 13;
     const int setY = (sel.allTracks || sel.track == f.in.song->currentTrack) ? 176 : 192;
     for (int x = KeyColumnWidth; x <= f.w + f.W; x += f.W) {
@@ -253,10 +259,12 @@ void PianoRollRenderer::RedrawView(const ViewBitmaps& pictures, const RenderInpu
     for (int n = 0; n < 8; ++n) out.Copy(55, (95 - 12 * n - f.sy) * RowHeight, f.number, 8 * n, 12, 8, 12);
 
     const int repeatY = h > 550 ? h - 184 : h - 172;
-    const int rs = (in.song->repeatStart - f.sx) * f.W + KeyColumnWidth;
-    if (rs >= KeyColumnWidth) out.Copy(rs, repeatY, f.note, 0, 32, 16, 12);
-    const int re = (in.song->repeatEnd - f.sx) * f.W + KeyColumnWidth;
-    if (re >= KeyColumnWidth) out.Copy(re, repeatY, f.note, 16, 32, 16, 12);
+    const auto drawMark = [&](std::int32_t step, int pieceX) {
+        const std::int64_t x = (std::int64_t{step} - f.sx) * f.W + KeyColumnWidth;
+        if (x >= KeyColumnWidth && x <= w) out.Copy(static_cast<int>(x), repeatY, f.note, pieceX, 32, 16, 12);
+    };
+    drawMark(in.song->repeatStart, 0);
+    drawMark(in.song->repeatEnd, 16);
 
     out.Copy(0, h - 160, f.pan, 0, 0, 64, 160);
     if (in.flags.alwaysCurrent) out.Copy(0, h - 16, f.note, 0, 208, 64, 16);

@@ -246,6 +246,98 @@ private slots:
         QVERIFY(At(64 + 256, 500 - 184).slot != PictureNote);
     }
 
+    void gridAndLaneTilesFollowTheBeat() {
+        // At width 4 the plain step tile starts one column further in the picture.
+        view.noteWidth = 4;
+        view.scrollX = 5;
+        Draw();
+        const int h = view.clientHeight;
+        const int row = (20 + 9 * 12) % 144;  // scrollY 33 starts the grid 9 rows into an octave
+        QCOMPARE(At(64, 20), (Source{PictureMusic, 97, row}));            // step 5
+        QCOMPARE(At(64 + 3 * 4 + 1, 20), (Source{PictureMusic, 81, row}));  // step 8 starts a beat
+        QCOMPARE(At(64 + 11 * 4, 20), (Source{PictureMusic, 64, row}));   // step 16 starts a measure
+        QCOMPARE(At(64, h - 100), (Source{PicturePan, 97, 60}));
+        QCOMPARE(At(64 + 11 * 4, h - 100), (Source{PicturePan, 64, 60}));
+        view.noteWidth = 16;
+        view.scrollX = 0;
+        Draw();
+        QCOMPARE(At(64 + 16 + 3, 20), (Source{PictureMusic, 99, row}));
+    }
+
+    void heldKeysLightTheirRowAndTheirPitchClass() {
+        std::array<std::uint8_t, 256> held{};
+        held[60] = 1;  // a C, its row at y 24
+        renderer.RebuildStrips(pictures, 4, 4, 16, view.clientWidth);
+        RenderInputs in;
+        in.song = song.get();
+        in.view = &view;
+        in.recency = &recency;
+        in.heldKeys = &held;
+        renderer.RedrawView(pictures, in);
+        QCOMPARE(At(70, 24), (Source{PictureMusic, 112 + 70, 132}));  // glow
+        QCOMPARE(At(10, 24 + 5), (Source{PictureMusic, 112 + 10, 132 + 5}));  // first highlight
+        QCOMPARE(At(10, 24 + 144), (Source{PictureMusic, 208 + 10, 132}));    // the C an octave lower
+        QCOMPARE(At(10, 24 + 12), (Source{PictureMusic, 10, 0}));             // B below: the keyboard
+    }
+
+    void laneAndOctaveLabels() {
+        Draw();
+        const int h = view.clientHeight;
+        QCOMPARE(At(10, h - 150), (Source{PicturePan, 10, 10}));
+        QCOMPARE(At(10, h - 10), (Source{PicturePan, 10, 150}));
+        QCOMPARE(At(56, 24), (Source{PictureNumber, 41, 12}));  // octave 5 beside its C
+        flags.alwaysCurrent = true;
+        Draw();
+        QCOMPARE(At(10, h - 10), (Source{PictureNote, 10, 214}));
+        RenderInputs in;
+        in.song = song.get();
+        in.view = &view;
+        in.recency = &recency;
+        in.panLabelLit = true;
+        in.volumeLabelLit = true;
+        renderer.RedrawView(pictures, in);
+        QCOMPARE(At(10, h - 150), (Source{PictureNote, 10, 234}));
+        QCOMPARE(At(10, h - 80), (Source{PictureNote, 10, 304}));
+    }
+
+    void selectionRowAloneIsRedrawn() {
+        selection = {0, 2, 6, false};
+        Draw();
+        const int h = view.clientHeight;
+        selection = {0, 2, 3, false};
+        RenderInputs in;
+        in.song = song.get();
+        in.view = &view;
+        in.recency = &recency;
+        in.selection = selection;
+        renderer.RedrawSelectionRow(pictures, in);
+        QCOMPARE(At(64 + 2 * 16, h - 13), (Source{PictureNote, 0, 176}));
+        QCOMPARE(At(64 + 3 * 16, h - 13), (Source{PictureNote, 32, 176}));
+        QCOMPARE(At(64 + 5 * 16, h - 13), (Source{PicturePan, 96, 147}));
+        QCOMPARE(At(10, h - 10), (Source{PicturePan, 10, 150}));  // the Select label stays
+    }
+
+    void stepsFarFromTheViewStayOutOfIt() {
+        // 2^28 + 1 steps x 16 px wraps a 32-bit x round to step 1 of the view.
+        const int far = (1 << 28) + 1;
+        AddNote(0, far, 60, 1);
+        song->repeatStart = 0;
+        song->repeatEnd = far;
+        view.maxScrollX = 1 << 30;
+        Draw();
+        const int y = (95 - 60 - 33) * 12;
+        QCOMPARE(At(80, y + 2).slot, int(PictureMusic));
+        QCOMPARE(At(80, view.clientHeight - 172).slot, int(PictureMusic));
+        QCOMPARE(At(64, view.clientHeight - 172), (Source{PictureNote, 0, 32}));
+        // And far to the left: a note a whole 32-bit range back is not drawn either.
+        song = std::make_unique<song::Song>();
+        AddNote(0, 1 - (1 << 28), 60, 1);
+        AddNote(0, 3, song::NoValue, 1, 100, song::NoValue);
+        view.scrollX = 0;
+        Draw();
+        QCOMPARE(At(80, y + 2).slot, int(PictureMusic));
+    }
+
     void missingPicturesDrawWithoutFault() {
         for (int s = 0; s < ViewPictureCount; ++s) pictures.Store(s, QImage());
         pictures.Store(PictureNote, QImage(4, 4, QImage::Format_Mono));
