@@ -18,7 +18,7 @@ constexpr const char* PlusTexts[6] = {"+1", "+2", "+3", "+4", "+8", "+16"};
 constexpr int CurrentButtons[6] = {1053, 1056, 1057, 1058, 1059, 1060};
 
 constexpr int Margin = 4;
-constexpr int ButtonWidth = 28;
+constexpr int ButtonWidth = 32;
 constexpr int ButtonHeight = 20;
 constexpr int CaptionHeight = 14;
 
@@ -58,25 +58,25 @@ EditToolbar::EditToolbar(Workspace& workspace, song::Host& host, QWidget* owner)
     for (int i = 0; i < 4; ++i)
         addButton(ToolbarDuplicate1 + i, QStringLiteral("x%1").arg(i + 1), x + i * ButtonWidth, top, ButtonWidth);
     x += 4 * ButtonWidth + 8;
-    addButton(ToolbarInsert, QStringLiteral("Insert"), x, top, 44);
-    addButton(ToolbarClear, QStringLiteral("Clear"), x + 44, top, 44);
-    addButton(ToolbarRemove, QStringLiteral("Remove"), x + 88, top, 50);
-    x += 138 + 6;
+    // The indicators sit in the caption row above the three range buttons.
+    const int indicatorWidth = 48;
+    addLabel(ToolbarIndicatorCurrent, QString(), x, Margin - 2, indicatorWidth, Qt::AlignHCenter);
+    addLabel(ToolbarIndicatorGrid, QString(), x + indicatorWidth, Margin - 2, indicatorWidth, Qt::AlignHCenter);
+    addLabel(ToolbarIndicatorDrag, QString(), x + 2 * indicatorWidth, Margin - 2, indicatorWidth, Qt::AlignHCenter);
+    addButton(ToolbarInsert, QStringLiteral("Insert"), x, top, 46);
+    addButton(ToolbarClear, QStringLiteral("Clear"), x + 46, top, 46);
+    addButton(ToolbarRemove, QStringLiteral("Remove"), x + 92, top, 56);
+    x += 148 + 6;
     addButton(ToolbarHide, QString(), x, Margin, 10);
     const int width = x + 10 + Margin;
 
-    const int lineTop = top + ButtonHeight + 3;
-    const int indicatorWidth = 44;
-    addLabel(ToolbarStatus, QStringLiteral("Tavrelo 3"), Margin, lineTop, width - 2 * Margin - 3 * indicatorWidth - 120,
-             Qt::AlignLeft);
-    addLabel(ToolbarHint, QString(), width - Margin - 3 * indicatorWidth - 116, lineTop, 112, Qt::AlignLeft);
-    addLabel(ToolbarIndicatorCurrent, QString(), width - Margin - 3 * indicatorWidth, lineTop, indicatorWidth,
-             Qt::AlignHCenter);
-    addLabel(ToolbarIndicatorGrid, QString(), width - Margin - 2 * indicatorWidth, lineTop, indicatorWidth,
-             Qt::AlignHCenter);
-    addLabel(ToolbarIndicatorDrag, QString(), width - Margin - indicatorWidth, lineTop, indicatorWidth,
-             Qt::AlignHCenter);
-    setFixedSize(width, lineTop + CaptionHeight + 2 + Margin);
+    // The status and hint lines each get a row of the full width: their texts are whole
+    // sentences (the longest status runs to some ninety characters).
+    const int statusTop = top + ButtonHeight + 3;
+    const int hintTop = statusTop + CaptionHeight + 2;
+    addLabel(ToolbarStatus, QStringLiteral("Tavrelo 3"), Margin, statusTop, width - 2 * Margin, Qt::AlignLeft);
+    addLabel(ToolbarHint, QString(), Margin, hintTop, width - 2 * Margin, Qt::AlignLeft);
+    setFixedSize(width, hintTop + CaptionHeight + 2 + Margin);
 
     // The status line reads "Tavrelo 3" until the first edit sets a status text.
     if (!ws_.status.text.empty()) SetControlText(ToolbarStatus, QString::fromStdString(ws_.status.text));

@@ -65,10 +65,11 @@ PlayerWindow::PlayerWindow(Workspace& workspace, song::Host& host, PlayerHooks h
     // The font lives as long as the boxes that use it.
     const QFont font = DisplayFont(18);
     measure_ = MakeDisplay(this, PlayerMeasure, font);
-    measure_->setGeometry(x, Margin, 48, ButtonHeight);
+    // Room for four digits of measure and three of step in the heavy font.
+    measure_->setGeometry(x, Margin, 52, ButtonHeight);
     step_ = MakeDisplay(this, PlayerStep, font);
-    step_->setGeometry(x + 50, Margin, 36, ButtonHeight);
-    setFixedSize(x + 50 + 36 + Margin, ButtonHeight + 2 * Margin);
+    step_->setGeometry(x + 54, Margin, 44, ButtonHeight);
+    setFixedSize(x + 54 + 44 + Margin, ButtonHeight + 2 * Margin);
 
     ReloadPlayerButtons();
     host_.SeekPlayback(0);

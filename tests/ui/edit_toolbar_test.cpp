@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "edit/event_list_helpers.h"
+#include "song/text_table.h"
 #include "tool_windows_fixture.h"
 
 using namespace tav;
@@ -48,6 +49,44 @@ private slots:
         QCOMPARE(bar().parentWidget(), &f->owner);
         // The status line reads "Tavrelo 3" until an edit sets a status text.
         QCOMPARE(Status(), QStringLiteral("Tavrelo 3"));
+    }
+
+    // The longest texts each line is given are readable in full, every button shows its text,
+    // and no control covers another.
+    void linesAndButtonsHoldTheirTexts() {
+        auto fill = [](int number, std::initializer_list<std::string_view> args) {
+            return QString::fromStdString(FillText(song::StringText(number), args));
+        };
+        const QString statusTexts[] = {
+            fill(69, {}) + fill(70, {}),
+            fill(69, {}) + fill(71, {}),
+            fill(75, {"1000", "1016"}) + fill(72, {"4", "1000", "1016"}),
+            fill(74, {"Q", "1000", "1016"}) + fill(73, {"4", "1000", "1016", "Q"}),
+        };
+        auto* status = bar().findChild<QLabel*>(QStringLiteral("1074"));
+        for (const QString& text : statusTexts)
+            QVERIFY2(status->fontMetrics().horizontalAdvance(text) <= status->width(), qPrintable(text));
+        auto* hint = bar().findChild<QLabel*>(QStringLiteral("1117"));
+        for (int number = 78; number <= 103; ++number) {
+            const QString text = fill(number, {});
+            QVERIFY2(hint->fontMetrics().horizontalAdvance(text) <= hint->width(), qPrintable(text));
+        }
+        const std::pair<int, const char*> indicators[] = {{1082, "Current"}, {1083, "Grid"}, {1084, "Drag"}};
+        for (const auto& [control, text] : indicators) {
+            auto* label = bar().findChild<QLabel*>(QString::number(control));
+            QVERIFY2(label->fontMetrics().horizontalAdvance(QString::fromLatin1(text)) <= label->width(), text);
+        }
+        QList<QWidget*> controls;
+        for (QWidget* w : bar().findChildren<QWidget*>()) {
+            QVERIFY2(bar().rect().contains(w->geometry()), qPrintable(w->objectName()));
+            if (auto* b = qobject_cast<QPushButton*>(w))
+                QVERIFY2(b->fontMetrics().horizontalAdvance(b->text()) + 6 <= b->width(), qPrintable(b->text()));
+            controls << w;
+        }
+        for (int i = 0; i < controls.size(); ++i)
+            for (int j = i + 1; j < controls.size(); ++j)
+                QVERIFY2(!controls[i]->geometry().intersects(controls[j]->geometry()),
+                         qPrintable(controls[i]->objectName() + " " + controls[j]->objectName()));
     }
 
     void measureButtonsSelectFromTheLeftMeasure_data() {

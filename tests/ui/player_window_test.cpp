@@ -52,6 +52,14 @@ private slots:
             QCOMPARE(box->font().pixelSize(), 18);
             QCOMPARE(box->font().families().value(0), QString("Arial Black"));
         }
+        // The measure box holds four digits (a song's last measure is 999 at most, a repeat end
+        // read from a file may lie further) and the step box three (128 steps in 4 x 32); the
+        // frame and the box's own margins take 8 px.
+        const std::pair<int, const char*> widest[] = {{1006, "9999"}, {1005, "999"}};
+        for (const auto& [control, digits] : widest) {
+            auto* box = player().findChild<QLineEdit*>(QString::number(control));
+            QVERIFY2(box->fontMetrics().horizontalAdvance(QString::fromLatin1(digits)) + 8 <= box->width(), digits);
+        }
         QVERIFY(player().windowFlags() & Qt::FramelessWindowHint);
         player().close();
         f->tools->PlaceAndShow(f->ws.settings);
