@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <mutex>
 #include <utility>
 
 #include "song/host.h"
@@ -342,7 +343,11 @@ void MouseEditor::OnLeftRelease(const PointerState&) {
     EditGesture& g = gesture_;
     song::Song& song = *ws_.song;
     if (g.extendAnchor != Unset) {
-        edit::TrimOverlaps(song, song.currentTrack);
+        // Playback may have started while the button was held; the tick reads these lengths.
+        {
+            const std::lock_guard<std::mutex> lock(song.playGuard);
+            edit::TrimOverlaps(song, song.currentTrack);
+        }
         g.extendAnchor = Unset;
         Redraw();
     }

@@ -187,6 +187,12 @@ bool PianoRollInput::eventFilter(QObject* watched, QEvent* event) {
         return OnKey(*static_cast<QKeyEvent*>(event), true);
     case QEvent::KeyRelease:
         return OnKey(*static_cast<QKeyEvent*>(event), false);
+    case QEvent::WindowDeactivate:
+        // A key released in another window is never reported here; Tab and the menu key are
+        // taken as up again rather than left stuck down.
+        tabHeld_ = false;
+        menuKeyHeld_ = false;
+        return false;
     default:
         return false;
     }

@@ -4,9 +4,13 @@
 #include <QMouseEvent>
 #include <QTest>
 #include <QWidget>
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "song/song.h"
@@ -579,6 +583,38 @@ private slots:
         b->ws.engine = nullptr;
     }
 
+    void aDragReleasedDuringPlaybackTrimsUnderThePlayGuard() {
+        // Playback started (F5) while a note was being lengthened: the release still trims the
+        // overlap, and does it only while holding the guard the audio thread's tick takes.
+        NoInstruments none;
+        sound::SoundEngine engine(*b->ws.song, none);
+        b->ws.preferences.dragMode.store(1);
+        b->Put(0, 20, 2, 60);
+        b->editor.OnLeftPress(Bench::Left(b->X(10), b->KeyY(50)));
+        b->editor.OnMouseMove(Bench::Left(b->X(25), b->KeyY(50)));
+        QCOMPARE(b->Events(), std::string("10/16/50/200/6 20/2/60/200/6"));
+        b->ws.engine = &engine;
+        engine.StartPlayback(0);
+        QVERIFY(b->ws.Playing());
+
+        std::atomic<bool> held{false};
+        std::atomic<bool> freed{false};
+        std::thread tick([&] {
+            const std::lock_guard<std::mutex> lock(b->ws.song->playGuard);
+            held = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            freed = true;
+        });
+        while (!held) std::this_thread::yield();
+        b->editor.OnLeftRelease(Bench::At(b->X(25), b->KeyY(50)));
+        QVERIFY(freed);
+        tick.join();
+        QCOMPARE(b->Events(), std::string("10/10/50/200/6 20/2/60/200/6"));
+        QCOMPARE(b->editor.gesture().extendAnchor, Unset);
+        engine.StopPlayback();
+        b->ws.engine = nullptr;
+    }
+
     // The Qt glue: real mouse and key events on a widget reach the handlers.
     void eventsOfAWidgetReachTheHandlers() {
         QWidget view;
@@ -619,6 +655,13 @@ private slots:
         QVERIFY(!input.tabHeld());
         QCOMPARE(b->ws.selection.from, 4);
         QCOMPARE(b->Events(), std::string("10/4/50/200/6"));
+        // Tab let go in another window: once this one is left, presses edit notes again.
+        QTest::keyPress(&view, Qt::Key_Tab);
+        QVERIFY(input.tabHeld());
+        QEvent deactivate(QEvent::WindowDeactivate);
+        QCoreApplication::sendEvent(&view, &deactivate);
+        QVERIFY(!input.tabHeld());
+        QTest::keyRelease(&view, Qt::Key_Tab);
 
         // A piano key marks its key while held.
         QTest::keyPress(&view, Qt::Key_Z);
