@@ -218,14 +218,19 @@ void PianoRollRenderer::RedrawView(const ViewBitmaps& pictures, const RenderInpu
     const Frame f = MakeFrame(out, pictures, in, w, h, s);
     const int x0 = KeyColumnWidth - (f.sx % s) * f.W;
     const int y0 = -(f.sy % 12) * RowHeight;
-    // Black where neither the grid strip nor the keyboard will cover the client area.
-    const int coveredEnd = gridStrip_.isNull() ? 0 : std::max(y0 + 8 * OctaveHeight, 0);
-    if (coveredEnd < h) {
-        const qsizetype stride = backBuffer_.bytesPerLine();
-        uchar* bits = backBuffer_.bits();
-        for (int y = coveredEnd; y < h; ++y)
+    // Black where neither the grid strip nor the keyboard will cover the client area: below
+    // the eight octaves, above them when scrollY is negative (a VPOS or thumb taken as is),
+    // and everywhere when a negative scrollX starts the grid right of the keyboard.
+    const int coveredStart = gridStrip_.isNull() || x0 > KeyColumnWidth ? h : std::clamp(y0, 0, h);
+    const int coveredEnd = std::clamp(y0 + 8 * OctaveHeight, coveredStart, h);
+    const qsizetype stride = backBuffer_.bytesPerLine();
+    uchar* bits = backBuffer_.bits();
+    auto fillBlack = [&](int from, int to) {
+        for (int y = from; y < to; ++y)
             std::fill_n(reinterpret_cast<QRgb*>(bits + y * stride), w, qRgb(0, 0, 0));
-    }
+    };
+    fillBlack(0, coveredStart);
+    fillBlack(coveredEnd, h);
     if (!gridStrip_.isNull()) {
         const PictureView grid(gridStrip_);
         for (int n = 0; n < 8; ++n) out.Copy(x0, y0 + OctaveHeight * n, grid, 0, 0, w - x0, OctaveHeight);

@@ -338,6 +338,20 @@ private slots:
         QCOMPARE(At(80, y + 2).slot, int(PictureMusic));
     }
 
+    void rowsAboveTheTopKeyAreBlack() {
+        Draw();  // the grid everywhere first
+        view.scrollY = -5;  // a VPOS taken as stored: key 95's row starts at y 60
+        Draw();
+        QCOMPARE(renderer.BackBuffer().pixel(100, 10), qRgb(0, 0, 0));
+        QCOMPARE(renderer.BackBuffer().pixel(100, 59), qRgb(0, 0, 0));
+        QCOMPARE(At(100, 60).slot, int(PictureMusic));
+        view.scrollY = 33;
+        view.scrollX = -2;  // SetScrollX has no lower bound: the grid starts at x 96
+        Draw();
+        QCOMPARE(renderer.BackBuffer().pixel(70, 100), qRgb(0, 0, 0));
+        QCOMPARE(At(96, 100), (Source{PictureMusic, 64, (100 + 108) % 144}));
+    }
+
     void missingPicturesDrawWithoutFault() {
         for (int s = 0; s < ViewPictureCount; ++s) pictures.Store(s, QImage());
         pictures.Store(PictureNote, QImage(4, 4, QImage::Format_Mono));
