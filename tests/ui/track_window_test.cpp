@@ -14,12 +14,6 @@ using namespace tav::ui;
 namespace {
 
 // Mute states written as sixteen characters, '1' = muted, in track order.
-MuteStates Parse(const char* bits) {
-    MuteStates m{};
-    for (std::size_t t = 0; t < m.size(); ++t) m[t] = bits[t] == '1';
-    return m;
-}
-
 QString Format(const MuteStates& m) {
     QString s;
     for (bool b : m) s += b ? '1' : '0';
