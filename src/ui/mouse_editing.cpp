@@ -198,6 +198,11 @@ void MouseEditor::OnLeftPress(const PointerState& p) {
 void MouseEditor::OnRightPress(const PointerState& p) {
     if (Playing()) return;
     EditGesture& g = gesture_;
+    // An erasing stroke starts only at a press in the volume lane. The end of an earlier left
+    // stroke must not become its start: a right drag that enters the lane from elsewhere would
+    // erase every step back to that old point.
+    g.strokeStep = Unset;
+    g.strokeValue = Unset;
     const ViewState& view = ws_.view;
     const int h = view.clientHeight;
     const int x = p.x;

@@ -409,6 +409,14 @@ private slots:
         b->editor.OnMouseMove(Bench::Right(b->X(17), Bench::VolumeY(40)));
         QCOMPARE(b->Events(), std::string("16/1/-/-/3"));
         QCOMPARE(b->Steps(), 1);
+
+        // A right drag that enters the lane from elsewhere erases nothing, even after a left
+        // stroke left its last point behind.
+        b->LeftClick(b->X(2), Bench::VolumeY(100));
+        b->Put(0, 30, 1, 50);
+        b->editor.OnRightPress(Bench::Right(b->X(40), Bench::PanY(6)));
+        b->editor.OnMouseMove(Bench::Right(b->X(40), Bench::VolumeY(40)));
+        QCOMPARE(b->Events(), std::string("2/1/-/100/- 16/1/-/-/3 30/1/50/200/6"));
     }
 
     void selectLanePressDragAndRelease() {
