@@ -118,6 +118,15 @@ private slots:
         QCOMPARE(window->Dispatch(40044, true), CommandResult::RefusedWhilePlaying);  // F2
         QCOMPARE(window->Dispatch(40022, true), CommandResult::RefusedWhilePlaying);  // Ctrl+O
         QCOMPARE(window->Dispatch(40112, true), CommandResult::RefusedWhilePlaying);
+        // Mute switches, the toolbar toggle and the recent files still work; Ctrl+Shift+Home,
+        // which opens the first recent file, does not.
+        QCOMPARE(window->Dispatch(40075, true), CommandResult::Done);
+        QCOMPARE(window->Dispatch(40105, true), CommandResult::Done);
+        QCOMPARE(window->Dispatch(40104, true), CommandResult::Done);
+        QCOMPARE(window->Dispatch(40133, true), CommandResult::Done);
+        QCOMPARE(window->Dispatch(40137, true), CommandResult::RefusedWhilePlaying);
+        QCOMPARE(window->Dispatch(40290, true), CommandResult::RefusedWhilePlaying);  // Themes
+        QCOMPARE(window->Dispatch(40243, true), CommandResult::RefusedWhilePlaying);  // Ctrl+3
         QCOMPARE(ws->selection.track, edit::NoSelection);
         QCOMPARE(window->Dispatch(40275, false), CommandResult::Nothing);  // Ctrl+Alt+5
         QCOMPARE(window->Dispatch(40149, false), CommandResult::Nothing);  // Shift+Num1
