@@ -92,6 +92,7 @@ bool PlayingKeyboard::KeyDown(int physicalKey, bool repeat) {
         const int t = twinToggle_;
         twinToggle_ = 1 - t;
         keyTwin_[static_cast<std::size_t>(v)] = t;
+        keyTrack_[static_cast<std::size_t>(v)] = ws_.song->currentTrack;
         const int k = KeyNumber(v);
         sound_.StartPreviewNote(k, ws_.song->currentTrack, KeyboardFrequency, t);
         ws_.heldKeys[static_cast<std::size_t>(k)] = 1;
@@ -116,8 +117,9 @@ bool PlayingKeyboard::KeyUp(int physicalKey) {
         const int k = KeyNumber(v);
         int& twin = keyTwin_[static_cast<std::size_t>(v)];
         // A key whose press played nothing (it went down while blocked) stops nothing, so it
-        // cannot cut a note another key holds on the same channel.
-        if (twin >= 0) sound_.StopPreviewNote(k, ws_.song->currentTrack, twin);
+        // cannot cut a note another key holds on the same channel. The note stops on the track
+        // it was started on: a track chosen while the key was held would leave it sounding.
+        if (twin >= 0) sound_.StopPreviewNote(k, keyTrack_[static_cast<std::size_t>(v)], twin);
         twin = -1;
         ws_.heldKeys[static_cast<std::size_t>(k)] = 0;
         host_.RedrawView();

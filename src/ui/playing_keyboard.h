@@ -77,6 +77,8 @@ private:
     song::Host& host_;
     KeyboardSound& sound_;
     std::array<int, 128> keyTwin_{};
+    // The track each held key's note was started on, by PlayKeyTable value.
+    std::array<int, 128> keyTrack_{};
     int twinToggle_ = 0;
     int octaveUpHeld_ = 0;
     int octaveDownHeld_ = 0;

@@ -114,6 +114,10 @@ private slots:
         QCOMPARE(k->keyboard.twinToggle(), 0);
         k->keyboard.KeyDown(KeyS, false);
         QCOMPARE(k->Last(), std::string("start 34 3 1000 0"));
+        // Another track chosen while the key is held: the note stops where it sounds.
+        k->ws.song->currentTrack = 9;
+        k->keyboard.KeyUp(KeyS);
+        QCOMPARE(k->Last(), std::string("stop 34 3 0"));
     }
 
     void autoRepeatIsIgnored() {
