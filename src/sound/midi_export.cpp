@@ -233,7 +233,9 @@ public:
     }
 
     void Pass(int p) {
-        const std::int64_t from = timeline_.PassStart(p);
+        // The grid starts at step 0: a hit at a negative step is never exported, even in a
+        // pass that starts at a negative repeat start.
+        const std::int64_t from = std::max<std::int64_t>(timeline_.PassStart(p), 0);
         std::array<int, DrumTracks> cursor{};
         for (int d = 0; d < DrumTracks; ++d)
             cursor[d] = p == 0 ? song_.track(FirstDrum + d).first : fromRepeatStart_[d];

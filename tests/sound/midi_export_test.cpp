@@ -276,6 +276,21 @@ TEST_F(MidiExportTest, DrumsBeyondTheFirst256MeasuresAreNotExported) {
                                EndOfTrack}));
 }
 
+TEST_F(MidiExportTest, DrumsAtNegativeStepsAreNotExported) {
+    auto song = SmallSong();
+    song->repeatStart = -4;  // a song file may hold both
+    song->repeatEnd = 8;
+    Add(*song, 8, -2, 1, 0, 200, NoValue);
+    Add(*song, 8, 1, 1, 0, 200, NoValue);
+    MidiExportSettings settings;
+    settings.repeat = 2;
+    const auto chunks = Chunks(*song, settings);
+    // Step 1 at 60 x 17 = 1020 ticks, and one pass of 12 steps later at 1740.
+    EXPECT_HEX(chunks[11], Cat({DrumSetup, {0x87, 0x70, 0x99, 0x24, 0x64, 0x3C, 0x89, 0x24, 0x00},
+                               {0x85, 0x14, 0x99, 0x24, 0x64, 0x3C, 0x89, 0x24, 0x00}, EndOfTrack}));
+    EXPECT_EQ(MeasureMidiTracks(*song, settings).bytes[10], chunks[11].size());
+}
+
 TEST_F(MidiExportTest, OverlappingNotesAreWrittenInTimeOrder) {
     auto song = SmallSong();
     Add(*song, 0, 0, 8, 36, 200, NoValue);
