@@ -101,6 +101,12 @@ void MouseEditor::OnLeftPress(const PointerState& p) {
     EditGesture& g = gesture_;
     g.extendAnchor = Unset;
     g.strokeStep = Unset;
+    // An audition whose release never came (key P over the key column) ends here rather than
+    // sounding on with no gesture left to stop it.
+    if (g.previewKey != Unset) {
+        edit::StopKeyPreview(*ws_.song, host_, ws_.heldKeys, g.previewKey);
+        Redraw();
+    }
     g.previewKey = Unset;
     snapKeys_ = p.snapKeys;
 

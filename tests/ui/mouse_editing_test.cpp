@@ -557,6 +557,14 @@ private slots:
         QCOMPARE(b->editor.gesture().previewKey, Unset);
         QCOMPARE(b->Events(), std::string());
 
+        // Key P over the column starts an audition with no release; the next press ends it.
+        b->editor.OnLeftPress(Bench::At(10, b->KeyY(60)));
+        QCOMPARE(int(b->ws.heldKeys[60]), 1);
+        b->host.calls.clear();
+        b->LeftClick(b->X(3), H - 158);
+        QCOMPARE(b->host.calls[0], std::string("stop preview"));
+        QCOMPARE(int(b->ws.heldKeys[60]), 0);
+
         b->LeftClick(10, H - 100);
         QVERIFY(b->ws.panLabelLit);
         b->LeftClick(10, H - 100);
