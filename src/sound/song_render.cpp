@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -75,12 +76,52 @@ std::array<std::uint8_t, 44> WavHeader(int rate, std::uint32_t dataBytes) {
 bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
     while (size > 0) {
         const ssize_t n = write(fd, data, size);
-        if (n < 0) return false;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
         data += n;
         size -= static_cast<std::size_t>(n);
     }
     return true;
 }
+
+// A file written under a temporary name beside its target and renamed over it only when
+// complete; removed when abandoned.
+class PendingFile {
+public:
+    explicit PendingFile(const std::string& path) : path_(path), temp_(path + ".XXXXXX") {
+        fd_ = mkstemp(temp_.data());
+    }
+    ~PendingFile() {
+        if (fd_ >= 0) close(fd_);
+        if (!temp_.empty() && !committed_) unlink(temp_.c_str());
+    }
+    PendingFile(const PendingFile&) = delete;
+    PendingFile& operator=(const PendingFile&) = delete;
+
+    bool ok() const { return fd_ >= 0; }
+    bool Write(const std::uint8_t* data, std::size_t size) { return fd_ >= 0 && WriteAll(fd_, data, size); }
+    bool Commit() {
+        if (fd_ < 0) return false;
+        bool good = fsync(fd_) == 0;
+        good = close(fd_) == 0 && good;
+        fd_ = -1;
+        if (!good) return false;
+        // mkstemp makes the file private; a rendered WAV gets the usual permissions.
+        const mode_t mask = umask(0);
+        umask(mask);
+        chmod(temp_.c_str(), 0666 & ~mask);
+        committed_ = std::rename(temp_.c_str(), path_.c_str()) == 0;
+        return committed_;
+    }
+
+private:
+    std::string path_;
+    std::string temp_;
+    int fd_ = -1;
+    bool committed_ = false;
+};
 }  // namespace
 
 std::int64_t RenderFrameCount(const song::SongBlock& song, const RenderOptions& options) {
@@ -123,40 +164,50 @@ bool RenderSong(const song::Song& song, const InstrumentSource& source, const Re
     return renderFrames(std::int64_t{options.tailMs} * options.sampleRate / 1000);
 }
 
-bool RenderSongToWav(const song::Song& song, const InstrumentSource& source, const RenderOptions& options,
-                     const std::string& path) {
+WavWriteResult WriteSongWav(const song::Song& song, const InstrumentSource& source,
+                            const RenderOptions& options, const std::string& path,
+                            const RenderGain& gain, const RenderProgress& progress) {
     const std::int64_t frames = RenderFrameCount(song, options);
-    if (!OptionsValid(options) || frames > MaxWavFrames) return false;
-    std::string temp = path + ".XXXXXX";
-    const int fd = mkstemp(temp.data());
-    if (fd < 0) return false;
-    bool ok = true;
+    if (!OptionsValid(options) || frames <= 0 || frames > MaxWavFrames) return WavWriteResult::BadOptions;
+    PendingFile file(path);
+    if (!file.ok()) return WavWriteResult::CannotWrite;
     const auto header = WavHeader(options.sampleRate, static_cast<std::uint32_t>(frames * 4));
-    ok = WriteAll(fd, header.data(), header.size());
+    if (!file.Write(header.data(), header.size())) return WavWriteResult::CannotWrite;
+
     std::vector<std::uint8_t> bytes;
     std::int64_t written = 0;
-    ok = ok && RenderSong(song, source, options, [&](std::span<const float> samples) {
-             bytes.resize(samples.size() * 2);
-             for (std::size_t i = 0; i < samples.size(); ++i) {
-                 const float v = std::clamp(samples[i], -1.0f, 1.0f);
-                 const auto s = static_cast<std::int16_t>(std::lrint(v * 32767.0f));
-                 PutLe16(&bytes[2 * i], static_cast<std::uint16_t>(s));
-             }
-             written += static_cast<std::int64_t>(samples.size() / 2);
-             return WriteAll(fd, bytes.data(), bytes.size());
-         });
-    ok = ok && written == frames;
-    ok = ok && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    if (ok) {
-        // mkstemp makes the file private; a rendered WAV gets the usual permissions.
-        const mode_t mask = umask(0);
-        umask(mask);
-        chmod(temp.c_str(), 0666 & ~mask);
-        ok = std::rename(temp.c_str(), path.c_str()) == 0;
-    }
-    if (!ok) unlink(temp.c_str());
-    return ok;
+    bool writeFailed = false;
+    bool cancelled = false;
+    const bool rendered = RenderSong(song, source, options, [&](std::span<const float> samples) {
+        bytes.resize(samples.size() * 2);
+        for (std::size_t i = 0; i < samples.size(); i += 2) {
+            const float g = gain ? gain(written + static_cast<std::int64_t>(i / 2)) : 1.0f;
+            for (std::size_t c = 0; c < 2; ++c) {
+                const float v = std::clamp(gain ? samples[i + c] * g : samples[i + c], -1.0f, 1.0f);
+                const auto s = static_cast<std::int16_t>(std::lrint(v * 32767.0f));
+                PutLe16(&bytes[2 * (i + c)], static_cast<std::uint16_t>(s));
+            }
+        }
+        written += static_cast<std::int64_t>(samples.size() / 2);
+        if (!file.Write(bytes.data(), bytes.size())) {
+            writeFailed = true;
+            return false;
+        }
+        if (progress && !progress(written)) {
+            cancelled = true;
+            return false;
+        }
+        return true;
+    });
+    if (cancelled) return WavWriteResult::Cancelled;
+    if (writeFailed) return WavWriteResult::CannotWrite;
+    if (!rendered || written != frames) return WavWriteResult::BadOptions;
+    return file.Commit() ? WavWriteResult::Done : WavWriteResult::CannotWrite;
+}
+
+bool RenderSongToWav(const song::Song& song, const InstrumentSource& source, const RenderOptions& options,
+                     const std::string& path) {
+    return WriteSongWav(song, source, options, path) == WavWriteResult::Done;
 }
 
 }  // namespace tav::sound

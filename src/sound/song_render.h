@@ -31,8 +31,22 @@ using RenderSink = std::function<bool(std::span<const float> frames)>;
 bool RenderSong(const song::Song& song, const InstrumentSource& source,
                 const RenderOptions& options, const RenderSink& sink);
 
-// Renders to a 16-bit stereo WAV file at path, written through a temporary file. Returns
-// false when the file cannot be written.
+// Frame gain of a WAV render (1 = unchanged), by frame number from the start.
+using RenderGain = std::function<float(std::int64_t frame)>;
+// Told the frames written so far after each block; returns false to cancel.
+using RenderProgress = std::function<bool(std::int64_t framesWritten)>;
+
+enum class WavWriteResult { Done, Cancelled, CannotWrite, BadOptions };
+
+// Renders to a 16-bit stereo WAV file at path through a temporary file in the same folder,
+// which replaces the target only when complete and is removed otherwise. An empty gain leaves
+// the samples as rendered; an empty progress never cancels. BadOptions also covers a song too
+// long for a WAV file. Any thread that owns song.
+WavWriteResult WriteSongWav(const song::Song& song, const InstrumentSource& source,
+                            const RenderOptions& options, const std::string& path,
+                            const RenderGain& gain = {}, const RenderProgress& progress = {});
+
+// WriteSongWav without gain or progress; false when the file cannot be written.
 bool RenderSongToWav(const song::Song& song, const InstrumentSource& source,
                      const RenderOptions& options, const std::string& path);
 
