@@ -11,6 +11,7 @@
 #include <QGridLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
 #include <QScrollBar>
 #include <vector>
 
@@ -33,6 +34,19 @@
 #include "ui/themes.h"
 
 namespace tav::ui {
+namespace {
+
+// Lets a grey menu item be highlighted, so it reports its hint; clicking it still does nothing.
+class MenuHintStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == QStyle::SH_Menu_AllowActiveAndDisabled) return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+}  // namespace
 
 MainWindow::MainWindow(Workspace& workspace, QWidget* parent)
     : QMainWindow(parent), workspace_(workspace), host_(*this) {
@@ -129,12 +143,17 @@ QAction* MainWindow::MenuAction(int command) const {
 }
 
 void MainWindow::BuildMenu() {
+    // One style for every menu, made after the bar so that it outlives the menus.
+    QMenuBar* bar = menuBar();
+    auto* menuStyle = new MenuHintStyle;
+    menuStyle->setParent(this);
     std::vector<QMenu*> stack;
     for (const MenuEntry& e : MainMenuTable()) {
         const QString text = QString::fromUtf8(e.text);
         switch (e.kind) {
         case MenuEntryKind::Popup: {
-            QMenu* menu = stack.empty() ? menuBar()->addMenu(text) : stack.back()->addMenu(text);
+            QMenu* menu = stack.empty() ? bar->addMenu(text) : stack.back()->addMenu(text);
+            menu->setStyle(menuStyle);
             connect(menu, &QMenu::hovered, this, [this](QAction* a) { ShowMenuHint(a->data().toInt()); });
             stack.push_back(menu);
             break;
@@ -147,7 +166,7 @@ void MainWindow::BuildMenu() {
             break;
         case MenuEntryKind::Item:
         case MenuEntryKind::Heading: {
-            QAction* a = stack.empty() ? menuBar()->addAction(text) : stack.back()->addAction(text);
+            QAction* a = stack.empty() ? bar->addAction(text) : stack.back()->addAction(text);
             a->setData(e.command);
             a->setEnabled(!e.grey);
             a->setCheckable(e.checkable);

@@ -6,7 +6,9 @@
 #include <QDialog>
 #include <QTimer>
 #include <QMenuBar>
+#include <QMenu>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -257,6 +259,39 @@ private slots:
         ws->recent.AddRecentFile("/songs/old.tav", window->host());
         window->ShowMenuHint(CommandFirstRecent);
         QCOMPARE(Hint(), QString("/songs/old.tav"));
+    }
+
+    // The menu holding a command's item.
+    QMenu* MenuOf(int command) {
+        for (QObject* o : window->MenuAction(command)->associatedObjects())
+            if (auto* m = qobject_cast<QMenu*>(o)) return m;
+        return nullptr;
+    }
+
+    // Grey items are highlighted like the others, so their hints show; clicking one does nothing.
+    void greyItemsShowTheirHints_data() {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("existing notes only") << 40190 << "Manipulates the Vol of each existing note in the selected range.";
+        QTest::newRow("add volume events") << 40210 << "Add a dummy note for the length of the note in the selection.";
+        QTest::newRow("resolution note") << 40265 << "*Please be careful when using it.";
+    }
+    void greyItemsShowTheirHints() {
+        QFETCH(int, command);
+        QFETCH(QString, hint);
+        QAction* item = window->MenuAction(command);
+        QVERIFY(!item->isEnabled());
+        QMenu* menu = MenuOf(command);
+        QVERIFY(menu);
+        menu->popup(window->mapToGlobal(QPoint(20, 20)));
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        QTest::mouseMove(menu, menu->actionGeometry(item).center());
+        QTRY_COMPARE(Hint(), hint);
+        QCOMPARE(menu->activeAction(), item);
+        QSignalSpy triggered(item, &QAction::triggered);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+        QCOMPARE(triggered.count(), 0);
+        menu->hide();
     }
 
     void scrollingFollowUps() {
