@@ -27,6 +27,7 @@ TEST(Instruments, SaveReadsTheBoxesAndStoresTheWorkingCopy) {
     song::SongInfo working;
     working.trackInfo[2].waveNumber = 42;
     working.trackInfo[9].waveNumber = 7;
+    working.trackInfo[15].waveNumber = 60;  // beyond the 42 drums
     std::array<std::string_view, 8> boxes{"1000", "1950", "1000", "1000", "1000", "1000", "1000", "70000"};
     std::array<bool, 8> pipi{};
     pipi[4] = true;
@@ -40,6 +41,7 @@ TEST(Instruments, SaveReadsTheBoxesAndStoresTheWorkingCopy) {
     ApplyInstruments(*song, r.info, host);
     EXPECT_EQ(song->track(2).waveNumber, 42);
     EXPECT_EQ(song->track(9).waveNumber, 7);
+    EXPECT_EQ(song->track(15).waveNumber, 0);
     EXPECT_EQ(song->track(4).pipi, 1);
     EXPECT_EQ(song->track(7).frequency, 65535);
     EXPECT_TRUE(host.Called("wave 4 0 1"));

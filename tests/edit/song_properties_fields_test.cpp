@@ -45,6 +45,9 @@ TEST(SongProperties, OpeningShowsTheSongsSettings) {
     EXPECT_EQ(custom.gridItem, 0);
     EXPECT_EQ(custom.customBeats, "7");
     EXPECT_EQ(custom.customSteps, "5");
+    EXPECT_EQ(custom.bpm, "120");  // 60000 / (5 steps per beat x 100 ms)
+    EXPECT_EQ(custom.startMeasure, "1");  // 36 steps in measures of 35
+    EXPECT_EQ(custom.startStep, "1");
 }
 
 TEST(SongProperties, GridPresetsInListOrder) {
@@ -75,6 +78,10 @@ TEST(SongProperties, BpmConversions) {
     EXPECT_FALSE(bad.changed);
     EXPECT_EQ(bad.error.text, 54);
     EXPECT_EQ(BpmFromWait("999999", 0, "99", "99").value, 0);
+    // Grids whose beats and steps differ: only the steps per beat enter the conversion.
+    EXPECT_EQ(BpmFromWait("100", 2, "", "").value, 200);  // "4 Beat:3 Step"
+    EXPECT_EQ(WaitFromBpm("120", 6, "", "").value, 83);   // "3 Beat:6 Step"
+    EXPECT_EQ(WaitFromBpm("120", 0, "7", "5").value, 100);
 }
 
 TEST(SongProperties, OkChecksInOrder) {
@@ -129,6 +136,26 @@ TEST(SongProperties, OkBuildsTheNewSettings) {
     EXPECT_EQ(r.info.trackInfo[9].frequency, 777);
 
     EXPECT_FALSE(CheckSongProperties(GoodFields(), current).notice.Failed());
+
+    // A grid of 7 beats by 5 steps is stored the right way round and measures the repeat range.
+    SongPropertiesFields odd = GoodFields();
+    odd.gridItem = 0;
+    odd.customBeats = "7";
+    odd.customSteps = "5";
+    odd.startMeasure = "1";
+    odd.startStep = "3";
+    odd.endMeasure = "2";
+    const SongPropertiesResult grid = CheckSongProperties(odd, current);
+    ASSERT_FALSE(grid.error.Failed());
+    EXPECT_EQ(grid.info.beatsPerMeasure, 7);
+    EXPECT_EQ(grid.info.stepsPerBeat, 5);
+    EXPECT_EQ(grid.info.repeatStart, 38);
+    EXPECT_EQ(grid.info.repeatEnd, 70);
+    odd.gridItem = 6;  // "3 Beat:6 Step": a preset ignores the custom boxes
+    const SongPropertiesResult preset = CheckSongProperties(odd, current);
+    EXPECT_EQ(preset.info.beatsPerMeasure, 3);
+    EXPECT_EQ(preset.info.stepsPerBeat, 6);
+    EXPECT_EQ(preset.info.repeatStart, 21);
 }
 
 TEST(SongProperties, ApplyStoresTheGroupsAndRebuildsMelodyChannels) {
