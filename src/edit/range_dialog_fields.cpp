@@ -30,7 +30,8 @@ constexpr std::int64_t MaxStep = std::numeric_limits<std::int32_t>::max();
 DialogMessage Fail(int text, int caption) { return {text, caption}; }
 
 // A position typed as measure and step within it; false for a negative part or a step that
-// does not lie inside one measure.
+// does not lie inside one measure. The fields take digits only, so a minus sign can come only
+// from a caller; it is refused rather than reaching back before step 0.
 bool ReadPosition(std::string_view measureText, std::string_view stepText, int m, std::int64_t& pos) {
     const int measure = ReadNumberField(measureText);
     const int step = ReadNumberField(stepText);
@@ -113,6 +114,7 @@ DeleteDialogResult CheckDeleteDialog(const DeleteDialogFields& fields, int steps
     const int m = stepsPerMeasure < 1 ? 1 : stepsPerMeasure;
     const int from = ReadNumberField(fields.fromMeasure);
     const int to = ReadNumberField(fields.toMeasure);
+    // A negative From (possible only from a caller, the field takes digits) is an invalid range.
     if (from < 0 || from >= to) {
         result.error = Fail(TextInvalidRange, CaptionDeleteError);
         return result;
@@ -143,6 +145,7 @@ ModifierDialogResult CheckModifierDialog(ModifierDialog dialog, const ModifierDi
     const int fromMeasure = ReadNumberField(fields.fromMeasure);
     const int from = fromMeasure * m;
     const int to = ReadNumberField(fields.toMeasure) * m - 1;
+    // As in the Delete dialog, a negative From measure is an invalid range.
     if (fromMeasure < 0 || from >= to) {
         result.error = Fail(TextInvalidRange, caption);
         return result;
