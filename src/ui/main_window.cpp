@@ -147,6 +147,8 @@ void MainWindow::BuildMenu() {
     QMenuBar* bar = menuBar();
     auto* menuStyle = new MenuHintStyle;
     menuStyle->setParent(this);
+    // A highlighted title of the bar: its own item's hint, or none for a menu title.
+    connect(bar, &QMenuBar::hovered, this, [this](QAction* a) { ShowMenuHint(a->data().toInt()); });
     std::vector<QMenu*> stack;
     for (const MenuEntry& e : MainMenuTable()) {
         const QString text = QString::fromUtf8(e.text);
@@ -155,6 +157,13 @@ void MainWindow::BuildMenu() {
             QMenu* menu = stack.empty() ? bar->addMenu(text) : stack.back()->addMenu(text);
             menu->setStyle(menuStyle);
             connect(menu, &QMenu::hovered, this, [this](QAction* a) { ShowMenuHint(a->data().toInt()); });
+            // A closing menu hands the line back to the item still highlighted in its parent
+            // menu, or clears it when it was the last one open.
+            QMenu* parentMenu = stack.empty() ? nullptr : stack.back();
+            connect(menu, &QMenu::aboutToHide, this, [this, parentMenu] {
+                QAction* a = parentMenu && parentMenu->isVisible() ? parentMenu->activeAction() : nullptr;
+                ShowMenuHint(a ? a->data().toInt() : 0);
+            });
             stack.push_back(menu);
             break;
         }

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QMenuBar>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QMimeData>
@@ -292,6 +293,42 @@ private slots:
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
         QCOMPARE(triggered.count(), 0);
         menu->hide();
+    }
+
+    // The hint line is cleared when the menus close or a menu title of the bar is highlighted.
+    void hintLineIsCleared() {
+        QMenu* edit = MenuOf(40190);
+        QVERIFY(edit);
+        edit->popup(window->mapToGlobal(QPoint(20, 20)));
+        QVERIFY(QTest::qWaitForWindowExposed(edit));
+        edit->setActiveAction(window->MenuAction(40190));
+        QCOMPARE(Hint(), window->StringText(86));
+        edit->hide();
+        QCOMPARE(Hint(), QString());
+
+        // Leaving a submenu for an item of its parent keeps that item's hint.
+        QMenu* preferences = MenuOf(40121);
+        QAction* memory = nullptr;
+        for (QAction* a : preferences->actions())
+            if (a->menu()) memory = a;
+        QVERIFY(memory);
+        preferences->popup(window->mapToGlobal(QPoint(20, 20)));
+        QVERIFY(QTest::qWaitForWindowExposed(preferences));
+        preferences->setActiveAction(memory);
+        QTRY_VERIFY(memory->menu()->isVisible());
+        preferences->setActiveAction(window->MenuAction(40121));
+        QTRY_VERIFY(!memory->menu()->isVisible());
+        QCOMPARE(Hint(), window->StringText(89));
+        preferences->hide();
+        QCOMPARE(Hint(), QString());
+
+        window->ShowMenuHint(40282);
+        QAction* title = window->menuBar()->actions().at(0);
+        const QPointF at = window->menuBar()->actionGeometry(title).center();
+        QMouseEvent move(QEvent::MouseMove, at, window->menuBar()->mapToGlobal(at), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(window->menuBar(), &move);
+        QCOMPARE(Hint(), QString());
     }
 
     void scrollingFollowUps() {
