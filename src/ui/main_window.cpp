@@ -462,8 +462,7 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Down: ScrollByArrowKey(ArrowDown); break;
     case Qt::Key_F5: PlayOrStop(); break;
     case Qt::Key_0:
-    case Qt::Key_Insert:
-        // Numeric-pad 0, with or without Num Lock.
+        // Numeric-pad 0 with Num Lock on; without it the key is Insert, which the accelerators take.
         if (!(event->modifiers() & Qt::KeypadModifier)) {
             QMainWindow::keyPressEvent(event);
             return;
