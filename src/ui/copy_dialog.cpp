@@ -55,24 +55,18 @@ CopyDialog::CopyDialog(DialogContext& context, const QString& caption, bool trac
 }
 
 void CopyDialog::FillDefaults(bool trackFields) {
+    const edit::CopyDialogTexts t = CopyDefaults();
     if (trackFields) {
-        SetText(1026, HasSelection() ? SelectionLetter() : CurrentLetter());
-        SetText(1005, CurrentLetter());
+        SetDefault(1026, t.sourceTrack);
+        SetDefault(1005, t.destTrack);
     }
-    if (HasSelection()) {
-        SetNumber(1027, Position(1));
-        SetNumber(1028, Position(2));
-        SetNumber(1020, Position(3));
-        SetNumber(1021, Position(4));
-    } else {
-        SetText(1027, PlayerMeasure());
-        SetText(1020, QString());
-        SetText(1028, QStringLiteral("0"));
-        SetText(1021, QStringLiteral("0"));
-    }
-    SetText(1022, QString());
-    SetText(1023, QStringLiteral("0"));
-    SetText(1025, QStringLiteral("1"));
+    SetDefault(1027, t.sourceMeasure);
+    SetDefault(1028, t.sourceStep);
+    SetDefault(1020, t.endMeasure);
+    SetDefault(1021, t.endStep);
+    SetDefault(1022, t.destMeasure);
+    SetDefault(1023, t.destStep);
+    SetDefault(1025, t.times);
 }
 
 CopyDialog::Texts CopyDialog::ReadTexts() const {

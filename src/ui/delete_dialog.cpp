@@ -28,11 +28,10 @@ DeleteDialog::DeleteDialog(DialogContext& context) : RangeDialog(context, QStrin
     grid->addWidget(new QLabel(QStringLiteral("(measures)"), this), 1, 3);
     AddOkCancel(layout);
 
-    SetText(1004, CurrentLetter());
-    if (HasSelection()) {
-        SetNumber(1018, Position(1));
-        SetNumber(1019, Position(3));
-    }
+    const edit::MeasureRangeTexts t = RangeDefaults();
+    SetDefault(1004, t.track);
+    SetDefault(1018, t.fromMeasure);
+    SetDefault(1019, t.toMeasure);
 }
 
 void DeleteDialog::OnOk() {

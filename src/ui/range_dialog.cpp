@@ -27,18 +27,23 @@ RangeDialog::~RangeDialog() { context_.EnablePlayer(true); }
 
 int RangeDialog::StepsPerMeasure() const { return edit::StepsPerMeasure(*context_.workspace.song); }
 
-bool RangeDialog::HasSelection() const { return context_.workspace.selection.Exists(); }
-
-unsigned RangeDialog::Position(int kind) const {
-    return static_cast<unsigned>(
-        edit::SelectionPosition(context_.workspace.selection, *context_.workspace.song, kind, 1));
+edit::CopyDialogTexts RangeDialog::CopyDefaults() const {
+    const Workspace& ws = context_.workspace;
+    return edit::CopyDialogDefaults(ws.selection, *ws.song, ws.song->currentTrack,
+                                    context_.PlayerMeasureText().toStdString());
 }
 
-QString RangeDialog::CurrentLetter() const { return TrackLetter(context_.workspace.song->currentTrack); }
+edit::MeasureRangeTexts RangeDialog::RangeDefaults() const {
+    const Workspace& ws = context_.workspace;
+    return edit::MeasureRangeDefaults(ws.selection, *ws.song, ws.song->currentTrack);
+}
 
-QString RangeDialog::SelectionLetter() const { return TrackLetter(context_.workspace.selection.track); }
+edit::SwapDialogTexts RangeDialog::SwapDefaults() const {
+    const Workspace& ws = context_.workspace;
+    return edit::SwapDialogDefaults(ws.selection, ws.song->currentTrack);
+}
 
-QString RangeDialog::PlayerMeasure() const { return context_.PlayerMeasureText().left(32); }
+void RangeDialog::SetDefault(int control, const std::string& text) { SetText(control, QString::fromStdString(text)); }
 
 bool RangeDialog::Failed(const edit::DialogMessage& error) {
     if (!error.Failed()) return false;

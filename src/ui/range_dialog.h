@@ -4,7 +4,10 @@
 #pragma once
 #include <QString>
 
+#include <string>
+
 #include "edit/dialog_fields.h"
+#include "edit/range_dialog_defaults.h"
 #include "ui/field_dialog.h"
 
 class QBoxLayout;
@@ -27,12 +30,13 @@ public:
 protected:
     // Steps per measure of the song.
     int StepsPerMeasure() const;
-    bool HasSelection() const;
-    // A position of the selection for the defaults (kinds 1..4, offset 1).
-    unsigned Position(int kind) const;
-    QString CurrentLetter() const;
-    QString SelectionLetter() const;
-    QString PlayerMeasure() const;
+    // The texts the dialogs open with, from the selection, the current track and the
+    // player's measure box.
+    edit::CopyDialogTexts CopyDefaults() const;
+    edit::MeasureRangeTexts RangeDefaults() const;
+    edit::SwapDialogTexts SwapDefaults() const;
+    // Sets a box's text from a default.
+    void SetDefault(int control, const std::string& text);
     // Shows a failed check's message; true when there was one.
     bool Failed(const edit::DialogMessage& error);
     void RecordUndo();

@@ -63,12 +63,11 @@ RangeModifierDialog::RangeModifierDialog(DialogContext& context, edit::ModifierD
     AddOkCancel(layout);
 
     up->setChecked(true);
-    SetText(1032, CurrentLetter());
-    if (HasSelection()) {
-        SetNumber(1033, Position(1));
-        SetNumber(1022, Position(3));
-    }
-    SetText(1004, QStringLiteral("1"));
+    const edit::MeasureRangeTexts t = RangeDefaults();
+    SetDefault(1032, t.track);
+    SetDefault(1033, t.fromMeasure);
+    SetDefault(1022, t.toMeasure);
+    SetDefault(1004, t.value);
 }
 
 void RangeModifierDialog::OnOk() {

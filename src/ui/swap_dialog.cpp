@@ -25,8 +25,9 @@ SwapDialog::SwapDialog(DialogContext& context) : RangeDialog(context, QStringLit
     grid->addWidget(right, 1, 2);
     AddOkCancel(layout);
 
-    SetText(1026, HasSelection() ? SelectionLetter() : CurrentLetter());
-    SetText(1005, CurrentLetter());
+    const edit::SwapDialogTexts t = SwapDefaults();
+    SetDefault(1026, t.leftTrack);
+    SetDefault(1005, t.rightTrack);
 }
 
 void SwapDialog::OnOk() {
