@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QProxyStyle>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <vector>
 
 #include "song/document.h"
@@ -435,8 +436,15 @@ void MainWindow::PlayingChanged(bool playing) {
 bool MainWindow::WriteSettings() {
     song::Settings& s = workspace_.settings;
     const bool maximized = isMaximized();
-    // The restored rectangle, so a maximised window comes back maximised over its old place.
-    const QRect normal = maximized ? normalGeometry() : QRect(pos(), size());
+    // The outer top-left and the inner size, as the window is placed at start-up. A maximised
+    // window stores its restored rectangle. Once the window has been shown unmaximised that is
+    // the inside, and the frame's offset moves it out to the outer corner so the window does not
+    // creep down each session; a window maximised from the start still holds its placed corner.
+    QRect normal(pos(), size());
+    if (maximized) {
+        normal = normalGeometry();
+        if (shownNormal_) normal.translate(frameGeometry().topLeft() - geometry().topLeft());
+    }
     s.mainWindow.left = normal.left();
     s.mainWindow.top = normal.top();
     s.mainWindow.width = normal.width();
@@ -449,6 +457,17 @@ bool MainWindow::WriteSettings() {
     if (tools_) tools_->StorePositions(s);
     if (workspace_.settingsPath.empty()) return false;
     return song::WriteSettings(s, workspace_.preferences, workspace_.recent, workspace_.settingsPath);
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    if (windowState() == Qt::WindowNoState) shownNormal_ = true;
+    QMainWindow::showEvent(event);
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::WindowStateChange && isVisible() && windowState() == Qt::WindowNoState)
+        shownNormal_ = true;
+    QMainWindow::changeEvent(event);
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {

@@ -116,6 +116,8 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -154,6 +156,8 @@ private:
     bool syncing_ = false;
     int shownMeasure_ = -1;
     int shownStep_ = -1;
+    // The window has been on screen unmaximised, so normalGeometry() is its inside.
+    bool shownNormal_ = false;
 };
 
 }  // namespace tav::ui

@@ -331,6 +331,24 @@ private slots:
         QCOMPARE(Hint(), QString());
     }
 
+    // A window maximised after being shown stores its outer corner, as an unmaximised one does.
+    void maximisedPlaceIsTheOuterCorner() {
+        window->move(30, 40);
+        QTRY_COMPARE(window->pos(), QPoint(30, 40));
+        window->WriteSettings();
+        QCOMPARE(ws->settings.mainWindow.left, 30);
+        QCOMPARE(ws->settings.mainWindow.top, 40);
+        const QSize size = window->size();
+        window->showMaximized();
+        QTRY_VERIFY(window->isMaximized());
+        window->WriteSettings();
+        QCOMPARE(ws->settings.mainWindow.windowState, 1);
+        QCOMPARE(ws->settings.mainWindow.left, 30);
+        QCOMPARE(ws->settings.mainWindow.top, 40);
+        QCOMPARE(ws->settings.mainWindow.width, size.width());
+        QCOMPARE(ws->settings.mainWindow.height, size.height());
+    }
+
     void scrollingFollowUps() {
         window->ScrollHorizontal(ScrollPageForward);
         QCOMPARE(ws->view.scrollX, 16);
