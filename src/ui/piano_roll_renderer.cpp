@@ -19,6 +19,9 @@ constexpr int HeadHeight = 6;
 constexpr int SelectionHeight = 11;
 // Left of this x no piece of an event reaches the view: 255 steps of at most 16 px.
 constexpr std::int64_t FarLeft = -256 * MaxNoteWidth;
+// A measure wider than this is not held in the strips (a song may ask for 255 x 255 steps):
+// they then hold beats, and each redraw draws the measure lines over them.
+constexpr std::int64_t MaxMeasureStripWidth = 4096;
 
 bool IsBlackKey(int key) {
     switch (key % 12) {
@@ -165,6 +168,23 @@ void DrawMeasureNumbers(const Frame& f, int y) {
     }
 }
 
+// The x at which a strip is copied so that its first column lands on the measure line at or
+// left of scrollX (right of it for a negative scrollX); a strip of beats starts at the beat line
+// at or left of scrollX instead, which serves the same pixels.
+int StripLeft(int sx, int s, int c, int W, bool beats) {
+    if (!beats || sx % s <= 0) return KeyColumnWidth - (sx % s) * W;
+    return KeyColumnWidth - (sx % c) * W;
+}
+
+// The measure tile (its columns 64.. of the grid or lane picture) at every measure line from x0
+// on, for strips of beats.
+void DrawMeasureLines(Blitter& out, const PictureView& tiles, int srcY, int dstY, int height, int x0,
+                      int s, int W, int w) {
+    const std::int64_t measure = std::int64_t{s} * W;
+    for (std::int64_t x = x0; x < w; x += measure)
+        if (x + W > 0) out.Copy(static_cast<int>(x), dstY, tiles, 64, srcY, W, height);
+}
+
 }  // namespace
 
 void PianoRollRenderer::EnsureBackBuffer(int w, int h) {
@@ -182,7 +202,9 @@ bool PianoRollRenderer::RebuildStrips(const ViewBitmaps& pictures, int beatsPerM
     if (s <= 0 || stepsPerBeat <= 0 || noteWidth <= 0) return false;
     const int W = noteWidth;
     const int w = std::max(clientWidth, 0);
-    const int width = (s + 1) * W + w;
+    beatStrips_ = (std::int64_t{s} + 1) * W > MaxMeasureStripWidth;
+    const int period = beatStrips_ ? stepsPerBeat : s;
+    const int width = (period + 1) * W + w;
     gridStrip_ = QImage(width, OctaveHeight, QImage::Format_RGB32);
     if (gridStrip_.isNull()) {
         laneStrip_ = QImage();
@@ -191,11 +213,11 @@ bool PianoRollRenderer::RebuildStrips(const ViewBitmaps& pictures, int beatsPerM
     laneStrip_ = QImage(width, 160, QImage::Format_RGB32);
     const QRect all(0, 0, width, 160);
     auto tileX = [&](int i) {
-        if (i % s == 0) return 64;
+        if (!beatStrips_ && i % s == 0) return 64;
         if (i % stepsPerBeat == 0) return 80;
         return W >= 8 ? 96 : 97;
     };
-    for (int i = 0; i <= w / W + s; ++i) {
+    for (int i = 0; i <= w / W + period; ++i) {
         CopyRect(gridStrip_, all, i * W, 0, pictures[PictureMusic], tileX(i), 0, W, OctaveHeight);
         if (!laneStrip_.isNull())
             CopyRect(laneStrip_, all, i * W, 0, pictures[PicturePan], tileX(i), 0, W, 160);
@@ -231,11 +253,19 @@ void PianoRollRenderer::RedrawView(const ViewBitmaps& pictures, const RenderInpu
     };
     fillBlack(0, coveredStart);
     fillBlack(coveredEnd, h);
+    const int stripX = StripLeft(f.sx, s, std::max(int{in.song->stepsPerBeat}, 1), f.W, beatStrips_);
     if (!gridStrip_.isNull()) {
         const PictureView grid(gridStrip_);
-        for (int n = 0; n < 8; ++n) out.Copy(x0, y0 + OctaveHeight * n, grid, 0, 0, w - x0, OctaveHeight);
+        for (int n = 0; n < 8; ++n) {
+            out.Copy(stripX, y0 + OctaveHeight * n, grid, 0, 0, w - stripX, OctaveHeight);
+            if (beatStrips_)
+                DrawMeasureLines(out, f.music, 0, y0 + OctaveHeight * n, OctaveHeight, x0, s, f.W, w);
+        }
     }
-    if (!laneStrip_.isNull()) out.Copy(x0, h - 160, PictureView(laneStrip_), 0, 0, w - x0, 160);
+    if (!laneStrip_.isNull()) {
+        out.Copy(stripX, h - 160, PictureView(laneStrip_), 0, 0, w - stripX, 160);
+        if (beatStrips_) DrawMeasureLines(out, f.pan, 0, h - 160, 160, x0, s, f.W, w);
+    }
 
     const auto* held = in.heldKeys;
     if (held)
@@ -284,11 +314,15 @@ void PianoRollRenderer::RedrawSelectionRow(const ViewBitmaps& pictures, const Re
     const int w = v.clientWidth, h = v.clientHeight;
     if (w <= 0 || h <= 0) return;
     const int s = std::max(in.song->beatsPerMeasure * in.song->stepsPerBeat, 1);
-    const int x0 = KeyColumnWidth - (v.scrollX % s) * std::max(v.noteWidth, 1);
+    const int W = std::max(v.noteWidth, 1);
+    const int x0 = KeyColumnWidth - (v.scrollX % s) * W;
+    const int stripX = StripLeft(v.scrollX, s, std::max(int{in.song->stepsPerBeat}, 1), W, beatStrips_);
     // Only right of the label column, so the Select label stays intact.
     if (!laneStrip_.isNull()) {
         Blitter lane(backBuffer_, QRect(KeyColumnWidth, 0, std::max(w - KeyColumnWidth, 0), h));
-        lane.Copy(x0, h - 16, PictureView(laneStrip_), 0, 144, w - x0, 16);
+        lane.Copy(stripX, h - 16, PictureView(laneStrip_), 0, 144, w - stripX, 16);
+        if (beatStrips_)
+            DrawMeasureLines(lane, PictureView(pictures[PicturePan]), 144, h - 16, 16, x0, s, W, w);
     }
     Blitter out(backBuffer_, QRect(0, 0, w, h));
     DrawSelectionBar(MakeFrame(out, pictures, in, w, h, s));

@@ -46,6 +46,7 @@ public:
     // Makes the back buffer at least w x h px (it only grows).
     void EnsureBackBuffer(int w, int h);
     const QImage& BackBuffer() const { return backBuffer_; }
+    const QImage& GridStrip() const { return gridStrip_; }
 
     // Rebuilds GridStrip and LaneStrip for a measure of beats x steps, the zoom and the
     // client width. False when beats x steps is 0 or the strip cannot be made.
@@ -62,6 +63,8 @@ private:
     QImage backBuffer_;
     QImage gridStrip_;
     QImage laneStrip_;
+    // The strips hold beats only, their measure lines drawn by each redraw (a measure too wide).
+    bool beatStrips_ = false;
     bool busy_ = false;
 };
 

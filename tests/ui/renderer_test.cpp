@@ -264,6 +264,54 @@ private slots:
         QCOMPARE(At(64 + 16 + 3, 20), (Source{PictureMusic, 99, row}));
     }
 
+    // Every grid and lane column right of the keyboard comes from the tile of its step (measure,
+    // beat or plain step), whatever the grid's size; a measure too wide for the strips leaves
+    // them a few thousand pixels wide.
+    void gridColumnsFollowTheirStep_data() {
+        QTest::addColumn<int>("beats");
+        QTest::addColumn<int>("steps");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("scrollX");
+        QTest::newRow("4 x 4") << 4 << 4 << 16 << 5;
+        QTest::newRow("16 x 16 at width 6") << 16 << 16 << 6 << 250;
+        QTest::newRow("16 x 16 at width 16") << 16 << 16 << 16 << 500;
+        QTest::newRow("3 x 255") << 3 << 255 << 16 << 1000;
+        QTest::newRow("255 x 255, a beat and a measure line") << 255 << 255 << 4 << 64760;
+        QTest::newRow("255 x 255, just before measure 1") << 255 << 255 << 16 << 65023;
+        QTest::newRow("255 x 255 at the start") << 255 << 255 << 4 << 0;
+        QTest::newRow("255 x 255, far on") << 255 << 255 << 8 << 255 * 255 * 900 + 17;
+    }
+    void gridColumnsFollowTheirStep() {
+        QFETCH(int, beats);
+        QFETCH(int, steps);
+        QFETCH(int, width);
+        QFETCH(int, scrollX);
+        song->beatsPerMeasure = static_cast<std::uint8_t>(beats);
+        song->stepsPerBeat = static_cast<std::uint8_t>(steps);
+        view.noteWidth = width;
+        view.scrollX = scrollX;
+        view.clientWidth = 1200;
+        Draw();
+        QVERIFY(!renderer.GridStrip().isNull());
+        QVERIFY(renderer.GridStrip().width() <= 2 * 4096 + view.clientWidth);
+        RenderInputs in;
+        in.song = song.get();
+        in.view = &view;
+        in.recency = &recency;
+        renderer.RedrawSelectionRow(pictures, in);
+
+        const int h = view.clientHeight;
+        const int row = (20 + 9 * 12) % 144;
+        for (int x = 64; x < view.clientWidth; ++x) {
+            const int step = (x - 64) / width + scrollX;
+            const int tile = step % (beats * steps) == 0 ? 64 : step % steps == 0 ? 80 : width >= 8 ? 96 : 97;
+            const int column = tile + (x - 64) % width;
+            QCOMPARE(At(x, 20), (Source{PictureMusic, column, row}));
+            QCOMPARE(At(x, h - 100), (Source{PicturePan, column, 60}));
+            QCOMPARE(At(x, h - 8), (Source{PicturePan, column, 152}));
+        }
+    }
+
     void heldKeysLightTheirRowAndTheirPitchClass() {
         std::array<std::uint8_t, 256> held{};
         held[60] = 1;  // a C, its row at y 24
