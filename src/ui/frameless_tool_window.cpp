@@ -3,8 +3,11 @@
 #include "ui/frameless_tool_window.h"
 
 #include <QAbstractButton>
+#include <QGuiApplication>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QWindow>
+#include <algorithm>
 
 #include "ui/themes.h"
 
@@ -15,7 +18,25 @@ FramelessToolWindow::FramelessToolWindow(QWidget* owner)
     setAttribute(Qt::WA_DeleteOnClose, false);
 }
 
-void FramelessToolWindow::PlaceAt(int left, int top) { move(left, top); }
+// A window with no caption that lies on no screen (a monitor since removed, a broken settings
+// file) could never be dragged back, so such a position is pulled onto the primary screen.
+void FramelessToolWindow::PlaceAt(int left, int top) {
+    // Far positions are brought near first so the rectangle's edges cannot overflow.
+    constexpr int Far = 1 << 24;
+    const QRect wanted(QPoint(std::clamp(left, -Far, Far), std::clamp(top, -Far, Far)), size());
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    const bool onScreen = std::any_of(screens.begin(), screens.end(), [&](const QScreen* s) {
+        return s->availableGeometry().intersects(wanted);
+    });
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    if (onScreen || primary == nullptr) {
+        move(left, top);
+        return;
+    }
+    const QRect area = primary->availableGeometry();
+    move(std::clamp(left, area.left(), std::max(area.left(), area.right() + 1 - width())),
+         std::clamp(top, area.top(), std::max(area.top(), area.bottom() + 1 - height())));
+}
 
 void FramelessToolWindow::FocusMain() const {
     if (focusMain) focusMain();

@@ -21,6 +21,8 @@ public:
     std::function<void()> focusMain;
 
     // Places the window's top-left corner at (left, top) in screen coordinates, size unchanged.
+    // A position that would leave the whole window off every screen is moved onto the nearest
+    // edge of the primary screen's free area instead.
     void PlaceAt(int left, int top);
 
 protected:
