@@ -23,6 +23,7 @@
 #include "ui/document_commands.h"
 #include "ui/recovery.h"
 #include "ui/main_window.h"
+#include "ui/screen_placement.h"
 #include "ui/piano_roll_view.h"
 #include "ui/themes.h"
 
@@ -94,8 +95,8 @@ void EditorSession::Start(const QString& songArgument) {
     if (!cursor.isNull())
         window_->pianoRoll()->setCursor(QCursor(cursor, res::CursorHotSpotX, res::CursorHotSpotY));
     const song::MainWindowSettings& place = ws_.settings.mainWindow;
-    window_->move(place.left, place.top);
     window_->resize(std::max(place.width, MinimumWindowWidth), std::max(place.height, MinimumWindowHeight));
+    window_->move(PlaceOnSomeScreen(place.left, place.top, window_->size()));
 
     if (options_.sound) {
         sound::AudioConfig config;

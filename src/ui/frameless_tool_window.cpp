@@ -3,12 +3,10 @@
 #include "ui/frameless_tool_window.h"
 
 #include <QAbstractButton>
-#include <QGuiApplication>
 #include <QMouseEvent>
-#include <QScreen>
 #include <QWindow>
-#include <algorithm>
 
+#include "ui/screen_placement.h"
 #include "ui/themes.h"
 
 namespace tav::ui {
@@ -20,23 +18,7 @@ FramelessToolWindow::FramelessToolWindow(QWidget* owner)
 
 // A window with no caption that lies on no screen (a monitor since removed, a broken settings
 // file) could never be dragged back, so such a position is pulled onto the primary screen.
-void FramelessToolWindow::PlaceAt(int left, int top) {
-    // Far positions are brought near first so the rectangle's edges cannot overflow.
-    constexpr int Far = 1 << 24;
-    const QRect wanted(QPoint(std::clamp(left, -Far, Far), std::clamp(top, -Far, Far)), size());
-    const QList<QScreen*> screens = QGuiApplication::screens();
-    const bool onScreen = std::any_of(screens.begin(), screens.end(), [&](const QScreen* s) {
-        return s->availableGeometry().intersects(wanted);
-    });
-    const QScreen* primary = QGuiApplication::primaryScreen();
-    if (onScreen || primary == nullptr) {
-        move(left, top);
-        return;
-    }
-    const QRect area = primary->availableGeometry();
-    move(std::clamp(left, area.left(), std::max(area.left(), area.right() + 1 - width())),
-         std::clamp(top, area.top(), std::max(area.top(), area.bottom() + 1 - height())));
-}
+void FramelessToolWindow::PlaceAt(int left, int top) { move(PlaceOnSomeScreen(left, top, size())); }
 
 void FramelessToolWindow::FocusMain() const {
     if (focusMain) focusMain();

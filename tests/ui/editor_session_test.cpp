@@ -4,7 +4,9 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QMenuBar>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -149,6 +151,14 @@ private slots:
         QCOMPARE(int(s->workspace().song->currentTrack), 2);
         QTest::keyClick(&tools->player(), Qt::Key_F8);
         QCOMPARE(s->workspace().view.noteWidth, 14);
+    }
+
+    void windowStoredOnNoScreenOpensOnTheScreen() {
+        WriteSettingsFile("[WINDOW]\nleft=99999999\ntop=-99999999\nright=640\nbottom=500\n");
+        auto s = Start();
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY(screen.intersects(QRect(s->window().pos(), s->window().size())));
+        QVERIFY(s->window().close());
     }
 
     void maximisedStartAndQuit() {
