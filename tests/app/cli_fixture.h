@@ -79,6 +79,18 @@ protected:
         return run;
     }
 
+    // Each argument list is a usage error: status 2, the usage on stderr, nothing on stdout.
+    void ExpectUsageErrors(const std::vector<std::vector<std::string>>& cases) {
+        for (const auto& args : cases) {
+            const CliRun run = Cli(args);
+            std::string line;
+            for (const auto& a : args) line += a + " ";
+            EXPECT_EQ(run.status, 2) << line;
+            EXPECT_NE(run.err.find("usage: tavrelo-cli"), std::string::npos) << line;
+            EXPECT_TRUE(run.out.empty()) << line;
+        }
+    }
+
     void Add(int t, int x, int length, int key, int volume, int pan) {
         song::Track& track = song_->track(t);
         const int r = song::FindFreeNote(*song_, t);

@@ -47,14 +47,7 @@ TEST_F(CliTest, UsageErrorsExitWithTwo) {
         {"midi", song, out, "--program", "1"},
         {"midi", song, out, "--tempo", "3"},
     };
-    for (const auto& args : cases) {
-        const CliRun run = Cli(args);
-        std::string line;
-        for (const auto& a : args) line += a + " ";
-        EXPECT_EQ(run.status, 2) << line;
-        EXPECT_NE(run.err.find("usage: tavrelo-cli"), std::string::npos) << line;
-        EXPECT_TRUE(run.out.empty()) << line;
-    }
+    ExpectUsageErrors(cases);
     EXPECT_FALSE(fs::exists(out));
 }
 
