@@ -125,7 +125,7 @@ MidiExportDialog::MidiExportDialog(DialogContext& context)
     texts->addWidget(hint, 3, 1);
     texts->setColumnStretch(1, 1);
 
-    auto* group = new QGroupBox(QStringLiteral("&Program change specification:"), panel);
+    auto* group = new QGroupBox(QStringLiteral("&Program change settings:"), panel);
     auto* lists = new QGridLayout(group);
     for (int t = 0; t < song::MelodyTrackCount; ++t) {
         auto* list = new QComboBox(group);
