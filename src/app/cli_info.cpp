@@ -2,6 +2,7 @@
 // tavrelo-cli info: a song's settings, tracks and (optionally) events as one line of JSON.
 #include <cstdio>
 #include <fstream>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -22,24 +23,31 @@ std::string ReadMagic(const std::string& path) {
     return std::string(magic, static_cast<std::size_t>(in.gcount()));
 }
 
-void AppendField(std::string& out, const char* name, long value) {
-    out += '"';
-    out += name;
-    out += "\":";
-    out += std::to_string(value);
+struct Field {
+    const char* name;
+    long value;
+};
+
+// Appends "name":value pairs separated by commas.
+void AppendFields(std::string& out, std::initializer_list<Field> fields) {
+    bool first = true;
+    for (const Field& f : fields) {
+        if (!first) out += ',';
+        first = false;
+        out += '"';
+        out += f.name;
+        out += "\":";
+        out += std::to_string(f.value);
+    }
 }
 
 std::string SongJson(const song::Song& song, const std::string& magic, bool events) {
     std::string out = "{\"magic\":\"" + magic + "\",";
-    AppendField(out, "wait", song.wait);
-    out += ',';
-    AppendField(out, "beatsPerMeasure", song.beatsPerMeasure);
-    out += ',';
-    AppendField(out, "stepsPerBeat", song.stepsPerBeat);
-    out += ',';
-    AppendField(out, "repeatStart", song.repeatStart);
-    out += ',';
-    AppendField(out, "repeatEnd", song.repeatEnd);
+    AppendFields(out, {{"wait", song.wait},
+                       {"beatsPerMeasure", song.beatsPerMeasure},
+                       {"stepsPerBeat", song.stepsPerBeat},
+                       {"repeatStart", song.repeatStart},
+                       {"repeatEnd", song.repeatEnd}});
     out += ",\"tracks\":[";
     for (int t = 0; t < song::TrackCount; ++t) {
         const song::Track& track = song.track(t);
@@ -47,28 +55,18 @@ std::string SongJson(const song::Song& song, const std::string& magic, bool even
         out += "{\"track\":\"";
         out += song::TrackLetters[t];
         out += "\",";
-        AppendField(out, "frequency", track.frequency);
-        out += ',';
-        AppendField(out, "waveNumber", track.waveNumber);
-        out += ',';
-        AppendField(out, "pipi", track.pipi);
-        out += ',';
-        AppendField(out, "eventCount", song::CountNotes(song, t));
+        AppendFields(out, {{"frequency", track.frequency},
+                           {"waveNumber", track.waveNumber},
+                           {"pipi", track.pipi},
+                           {"eventCount", song::CountNotes(song, t)}});
         if (events) {
             out += ",\"events\":[";
             for (int r = track.first; r != song::NoLink; r = track.pool[r].next) {
                 const song::Note& e = track.pool[r];
                 if (r != track.first) out += ',';
                 out += '{';
-                AppendField(out, "x", e.x);
-                out += ',';
-                AppendField(out, "key", e.key);
-                out += ',';
-                AppendField(out, "length", e.length);
-                out += ',';
-                AppendField(out, "volume", e.volume);
-                out += ',';
-                AppendField(out, "pan", e.pan);
+                AppendFields(out, {{"x", e.x}, {"key", e.key}, {"length", e.length}, {"volume", e.volume},
+                                   {"pan", e.pan}});
                 out += '}';
             }
             out += ']';
