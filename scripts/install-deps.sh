@@ -10,6 +10,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth xdotool imagemagick pulseaudio libasound2-plugins
+  libsndfile1-dev libebur128-dev
+  openbox x11-xkb-utils
 )
 
 missing=()
