@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds and runs every test: the full suite, the core under AddressSanitizer and
 # UndefinedBehaviorSanitizer, the playback race test under ThreadSanitizer, and the
-# song-file fuzzer for 30 seconds.
+# fuzzers for a few seconds each.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 jobs="$(nproc)"
@@ -35,12 +35,19 @@ TSAN_OPTIONS=halt_on_error=1 \
   ctest --test-dir "$here/build-tsan" -j"$jobs" --output-on-failure --timeout 600 \
   -R "${TSAN_TESTS:-^(PlaybackRace\.|EngineFixture\.|OutputFixture\.NullOutput)}"
 
-step "Song-file fuzzer, 30 seconds (build-fuzz/)"
+# Each fuzz target runs for its time in seconds: "target:seconds".
+fuzz_targets=(song_file_fuzz:30)
+step "Fuzzers (build-fuzz/): ${fuzz_targets[*]}"
 cmake -S "$here" -B "$here/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DTAVRELO_UI=OFF -DTAVRELO_TESTS=OFF -DTAVRELO_FUZZ=ON >/dev/null
-cmake --build "$here/build-fuzz" -j"$jobs" --target song_file_fuzz
-mkdir -p "$here/build-fuzz/corpus"
-"$here/build-fuzz/song_file_fuzz" -max_total_time=30 -print_final_stats=0 "$here/build-fuzz/corpus" 2>&1 | tail -n 3
+cmake --build "$here/build-fuzz" -j"$jobs" --target "${fuzz_targets[@]%%:*}"
+for entry in "${fuzz_targets[@]}"; do
+  target="${entry%%:*}" seconds="${entry##*:}"
+  mkdir -p "$here/build-fuzz/corpus/$target"
+  echo "-- $target, $seconds s"
+  "$here/build-fuzz/$target" -max_total_time="$seconds" -print_final_stats=0 \
+    "$here/build-fuzz/corpus/$target" 2>&1 | tail -n 3
+done
 
 echo
 echo "All test stages passed."
