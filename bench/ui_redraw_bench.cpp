@@ -42,18 +42,18 @@ void RedrawDenseView(benchmark::State& state) {
     }
     auto song = DenseSong();
     song->currentTrack = 3;
-    ViewState view;
+    editor::ViewState view;
     view.clientWidth = 1920;
     view.clientHeight = 1080;
     view.noteWidth = static_cast<int>(state.range(0));
     view.scrollX = 400;
     view.scrollY = 20;
-    TrackRecency recency;
+    editor::TrackRecency recency;
     std::array<std::uint8_t, 256> held{};
     held[40] = 1;
     PianoRollRenderer renderer;
     renderer.RebuildStrips(pictures, 4, 4, view.noteWidth, view.clientWidth);
-    RenderInputs in;
+    editor::RenderInputs in;
     in.song = song.get();
     in.view = &view;
     in.recency = &recency;

@@ -7,9 +7,39 @@
 #include <QWidget>
 #include <utility>
 
-#include "ui/accelerator_table.h"
+#include "editor/accelerator_table.h"
 
 namespace tav::ui {
+namespace {
+
+// The table's key names carry the toolkit's key codes.
+static_assert(editor::KeySpace == Qt::Key_Space && editor::KeyExclam == Qt::Key_Exclam &&
+              editor::Key0 == Qt::Key_0 && editor::Key9 == Qt::Key_9 && editor::KeyAtSign == Qt::Key_At &&
+              editor::KeyA == Qt::Key_A && editor::KeyZ == Qt::Key_Z &&
+              editor::KeyAsciiCircum == Qt::Key_AsciiCircum && editor::KeyEscape == Qt::Key_Escape &&
+              editor::KeyBackspace == Qt::Key_Backspace && editor::KeyInsert == Qt::Key_Insert &&
+              editor::KeyDelete == Qt::Key_Delete && editor::KeyHome == Qt::Key_Home &&
+              editor::KeyLeft == Qt::Key_Left && editor::KeyRight == Qt::Key_Right &&
+              editor::KeyF1 == Qt::Key_F1 && editor::KeyF12 == Qt::Key_F12 &&
+              editor::KeySlash == Qt::Key_Slash && editor::KeyPercent == Qt::Key_Percent &&
+              editor::KeyParenRight == Qt::Key_ParenRight && editor::KeyNumberSign == Qt::Key_NumberSign);
+
+// The AcceleratorModifier bits of a key event.
+unsigned AcceleratorModifiers(const QKeyEvent& event) {
+    const Qt::KeyboardModifiers m = event.modifiers();
+    unsigned bits = editor::AccelNone;
+    if (m & Qt::ShiftModifier) bits |= editor::AccelShift;
+    if (m & Qt::ControlModifier) bits |= editor::AccelCtrl;
+    if (m & Qt::AltModifier) bits |= editor::AccelAlt;
+    if (m & Qt::KeypadModifier) bits |= editor::AccelKeypad;
+    return bits;
+}
+
+}  // namespace
+
+int KeyCommand(const QKeyEvent& event) {
+    return editor::FindAccelerator(event.key(), AcceleratorModifiers(event), event.nativeScanCode());
+}
 
 AcceleratorFilter::AcceleratorFilter(QWidget& mainWindow, std::function<void(int)> sink, QObject* parent)
     : QObject(parent), mainWindow_(&mainWindow), sink_(std::move(sink)) {}
@@ -28,7 +58,7 @@ bool AcceleratorFilter::eventFilter(QObject* watched, QEvent* event) {
     if (!watched->isWidgetType() || QApplication::activeModalWidget() || QApplication::activePopupWidget())
         return false;
     if (!IsTarget(static_cast<QWidget*>(watched))) return false;
-    const int command = FindAccelerator(*static_cast<QKeyEvent*>(event));
+    const int command = KeyCommand(*static_cast<QKeyEvent*>(event));
     if (command == 0) return false;
     // The override is claimed so no widget shortcut takes the key; the command runs on the press.
     event->accept();

@@ -5,9 +5,13 @@
 #include <QPointer>
 #include <functional>
 
+class QKeyEvent;
 class QWidget;
 
 namespace tav::ui {
+
+// The command of a key event by the accelerator table, or 0.
+int KeyCommand(const QKeyEvent& event);
 
 // Acts while the focus is in the main window or one of the modeless windows it owns (the tool
 // windows, the help window), never in a modal dialog or an open menu. Install on the QApplication. UI thread.

@@ -16,7 +16,7 @@
 
 #include "song/document.h"
 #include "ui/recovery.h"
-#include "ui/workspace.h"
+#include "editor/workspace.h"
 
 namespace tav::ui {
 
@@ -50,7 +50,7 @@ struct CrashHandler::SavedActions {
     stack_t stack{};
 };
 
-CrashHandler::CrashHandler(const Workspace& workspace, std::string recoveryFolder, std::int64_t pid,
+CrashHandler::CrashHandler(const editor::Workspace& workspace, std::string recoveryFolder, std::int64_t pid,
                            std::vector<std::string> reporter)
     : workspace_(workspace), folder_(std::move(recoveryFolder)), pid_(pid), reporter_(std::move(reporter)) {
     if (reporter_.empty()) reporter_ = {ExecutablePath(), CrashReportArgument};

@@ -9,9 +9,12 @@
 #include <string>
 #include <vector>
 
+namespace tav::editor {
+struct Workspace;
+}  // namespace tav::editor
+
 namespace tav::ui {
 
-struct Workspace;
 
 // The argument that makes the editor show the crash message instead of starting.
 inline constexpr char CrashReportArgument[] = "--crash-report";
@@ -26,7 +29,7 @@ class CrashHandler {
 public:
     // `reporter` is the command of the fresh process; empty: this program with
     // CrashReportArgument. `pid` names the run's recovery copy.
-    CrashHandler(const Workspace& workspace, std::string recoveryFolder, std::int64_t pid,
+    CrashHandler(const editor::Workspace& workspace, std::string recoveryFolder, std::int64_t pid,
                  std::vector<std::string> reporter = {});
     ~CrashHandler();
     CrashHandler(const CrashHandler&) = delete;
@@ -39,7 +42,7 @@ public:
     void HandleFatalSignal(int sig);
 
 private:
-    const Workspace& workspace_;
+    const editor::Workspace& workspace_;
     std::string folder_;
     std::string copyPath_;
     std::int64_t pid_;

@@ -11,7 +11,7 @@
 
 #include "ui/dialog_commands.h"
 #include "ui/range_dialog.h"
-#include "ui/workspace.h"
+#include "editor/workspace.h"
 
 namespace tav::ui {
 

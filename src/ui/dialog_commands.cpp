@@ -22,7 +22,7 @@
 #include "ui/swap_dialog.h"
 #include "ui/themes.h"
 #include "ui/themes_dialog.h"
-#include "ui/workspace.h"
+#include "editor/workspace.h"
 
 namespace tav::ui {
 namespace {
@@ -106,7 +106,7 @@ void RunAbout(DialogContext& context) {
 
 }  // namespace
 
-DialogContext::DialogContext(Workspace& ws, song::Host& h, QWidget* o)
+DialogContext::DialogContext(editor::Workspace& ws, song::Host& h, QWidget* o)
     : workspace(ws), host(h), owner(o), midiExport(sound::MidiExportSettingsFrom(ws.settings.midiExport)) {}
 
 DialogContext::~DialogContext() {
@@ -155,7 +155,7 @@ QStringList FileDialogFilters(int filterText) {
 bool IsDialogCommand(int command) { return DialogFor(command) != Dialog::None; }
 
 bool RunDialogCommand(int command, DialogContext& context) {
-    Workspace& ws = context.workspace;
+    editor::Workspace& ws = context.workspace;
     switch (DialogFor(command)) {
     case Dialog::None: return false;
     case Dialog::DefaultPanVolume: RunModal<DefaultPanVolumeDialog>(context); break;

@@ -16,9 +16,12 @@ namespace tav::song {
 class Host;
 }
 
+namespace tav::editor {
+struct Workspace;
+}  // namespace tav::editor
+
 namespace tav::ui {
 
-struct Workspace;
 class HelpWindow;
 
 // What a file dialog is asked for. The filter is a text-table list ("name!*.ext!...!!").
@@ -41,12 +44,12 @@ struct InstrumentsMemory {
 // for the run. Hooks left empty do nothing (tests and builds without tool windows).
 // UI thread only.
 struct DialogContext {
-    DialogContext(Workspace& workspace, song::Host& host, QWidget* owner);
+    DialogContext(editor::Workspace& workspace, song::Host& host, QWidget* owner);
     ~DialogContext();
     DialogContext(const DialogContext&) = delete;
     DialogContext& operator=(const DialogContext&) = delete;
 
-    Workspace& workspace;
+    editor::Workspace& workspace;
     song::Host& host;
     QWidget* owner;
 

@@ -9,7 +9,7 @@
 
 #include "song/host.h"
 #include "song/preferences.h"
-#include "ui/workspace.h"
+#include "editor/workspace.h"
 
 namespace tav::ui {
 namespace {
@@ -24,7 +24,7 @@ constexpr int CaptionHeight = 14;
 
 }  // namespace
 
-EditToolbar::EditToolbar(Workspace& workspace, song::Host& host, QWidget* owner)
+EditToolbar::EditToolbar(editor::Workspace& workspace, song::Host& host, QWidget* owner)
     : FramelessToolWindow(owner), ws_(workspace), actions_(workspace, host) {
     setObjectName(QStringLiteral("COPYBD"));
     auto addButton = [this](int control, const QString& text, int x, int y, int w) {
@@ -52,44 +52,44 @@ EditToolbar::EditToolbar(Workspace& workspace, song::Host& host, QWidget* owner)
     x += 6 * ButtonWidth + 8;
     addCaption(QStringLiteral("All Tracks"), x, 6 * ButtonWidth);
     for (int i = 0; i < 6; ++i)
-        addButton(ToolbarAllPlus1 + i, QString::fromLatin1(PlusTexts[i]), x + i * ButtonWidth, top, ButtonWidth);
+        addButton(editor::ToolbarAllPlus1 + i, QString::fromLatin1(PlusTexts[i]), x + i * ButtonWidth, top, ButtonWidth);
     x += 6 * ButtonWidth + 8;
     addCaption(QStringLiteral("Duplicate"), x, 4 * ButtonWidth);
     for (int i = 0; i < 4; ++i)
-        addButton(ToolbarDuplicate1 + i, QStringLiteral("x%1").arg(i + 1), x + i * ButtonWidth, top, ButtonWidth);
+        addButton(editor::ToolbarDuplicate1 + i, QStringLiteral("x%1").arg(i + 1), x + i * ButtonWidth, top, ButtonWidth);
     x += 4 * ButtonWidth + 8;
     // The indicators sit in the caption row above the three range buttons.
     const int indicatorWidth = 48;
-    addLabel(ToolbarIndicatorCurrent, QString(), x, Margin - 2, indicatorWidth, Qt::AlignHCenter);
-    addLabel(ToolbarIndicatorGrid, QString(), x + indicatorWidth, Margin - 2, indicatorWidth, Qt::AlignHCenter);
-    addLabel(ToolbarIndicatorDrag, QString(), x + 2 * indicatorWidth, Margin - 2, indicatorWidth, Qt::AlignHCenter);
-    addButton(ToolbarInsert, QStringLiteral("Insert"), x, top, 46);
-    addButton(ToolbarClear, QStringLiteral("Clear"), x + 46, top, 46);
-    addButton(ToolbarRemove, QStringLiteral("Remove"), x + 92, top, 56);
+    addLabel(editor::ToolbarIndicatorCurrent, QString(), x, Margin - 2, indicatorWidth, Qt::AlignHCenter);
+    addLabel(editor::ToolbarIndicatorGrid, QString(), x + indicatorWidth, Margin - 2, indicatorWidth, Qt::AlignHCenter);
+    addLabel(editor::ToolbarIndicatorDrag, QString(), x + 2 * indicatorWidth, Margin - 2, indicatorWidth, Qt::AlignHCenter);
+    addButton(editor::ToolbarInsert, QStringLiteral("Insert"), x, top, 46);
+    addButton(editor::ToolbarClear, QStringLiteral("Clear"), x + 46, top, 46);
+    addButton(editor::ToolbarRemove, QStringLiteral("Remove"), x + 92, top, 56);
     x += 148 + 6;
-    addButton(ToolbarHide, QString(), x, Margin, 10);
+    addButton(editor::ToolbarHide, QString(), x, Margin, 10);
     const int width = x + 10 + Margin;
 
     // The status and hint lines each get a row of the full width: their texts are whole
     // sentences (the longest status runs to some ninety characters).
     const int statusTop = top + ButtonHeight + 3;
     const int hintTop = statusTop + CaptionHeight + 2;
-    addLabel(ToolbarStatus, QStringLiteral("Tavrelo 3"), Margin, statusTop, width - 2 * Margin, Qt::AlignLeft);
-    addLabel(ToolbarHint, QString(), Margin, hintTop, width - 2 * Margin, Qt::AlignLeft);
+    addLabel(editor::ToolbarStatus, QStringLiteral("Tavrelo 3"), Margin, statusTop, width - 2 * Margin, Qt::AlignLeft);
+    addLabel(editor::ToolbarHint, QString(), Margin, hintTop, width - 2 * Margin, Qt::AlignLeft);
     setFixedSize(width, hintTop + CaptionHeight + 2 + Margin);
 
     // The status line reads "Tavrelo 3" until the first edit sets a status text.
-    if (!ws_.status.text.empty()) SetControlText(ToolbarStatus, QString::fromStdString(ws_.status.text));
+    if (!ws_.status.text.empty()) SetControlText(editor::ToolbarStatus, QString::fromStdString(ws_.status.text));
     ShowIndicators();
 }
 
 bool EditToolbar::Command(int control) {
-    const bool button = control == ToolbarHide || MeasureButtonFor(control).measures ||
-                        (control >= ToolbarDuplicate1 && control < ToolbarDuplicate1 + 4) ||
-                        control == ToolbarClear || control == ToolbarInsert || control == ToolbarRemove;
+    const bool button = control == editor::ToolbarHide || editor::MeasureButtonFor(control).measures ||
+                        (control >= editor::ToolbarDuplicate1 && control < editor::ToolbarDuplicate1 + 4) ||
+                        control == editor::ToolbarClear || control == editor::ToolbarInsert || control == editor::ToolbarRemove;
     if (!button) return false;
     if (!ws_.Playing()) {
-        if (control == ToolbarHide) {
+        if (control == editor::ToolbarHide) {
             HideToolbar();
             return true;
         }
@@ -115,9 +115,9 @@ QString EditToolbar::ControlText(int control) const {
 }
 
 void EditToolbar::ShowIndicators(int alwaysCurrent, int gridMode, int dragMode) {
-    SetControlText(ToolbarIndicatorCurrent, alwaysCurrent ? QStringLiteral("Current") : QString());
-    SetControlText(ToolbarIndicatorGrid, gridMode ? QStringLiteral("Grid") : QString());
-    SetControlText(ToolbarIndicatorDrag, dragMode ? QStringLiteral("Drag") : QString());
+    SetControlText(editor::ToolbarIndicatorCurrent, alwaysCurrent ? QStringLiteral("Current") : QString());
+    SetControlText(editor::ToolbarIndicatorGrid, gridMode ? QStringLiteral("Grid") : QString());
+    SetControlText(editor::ToolbarIndicatorDrag, dragMode ? QStringLiteral("Drag") : QString());
 }
 
 void EditToolbar::ShowIndicators() {

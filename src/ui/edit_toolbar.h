@@ -7,7 +7,7 @@
 #include <map>
 
 #include "ui/frameless_tool_window.h"
-#include "ui/toolbar_actions.h"
+#include "editor/toolbar_actions.h"
 
 class QLabel;
 
@@ -15,15 +15,18 @@ namespace tav::song {
 class Host;
 }
 
+namespace tav::editor {
+struct Workspace;
+}  // namespace tav::editor
+
 namespace tav::ui {
 
-struct Workspace;
 
 // UI thread. The window is shown and hidden, never destroyed before its owner.
 class EditToolbar : public FramelessToolWindow {
     Q_OBJECT
 public:
-    EditToolbar(Workspace& workspace, song::Host& host, QWidget* owner);
+    EditToolbar(editor::Workspace& workspace, song::Host& host, QWidget* owner);
 
     // Called with false when the toolbar hides itself (its small button or a close).
     std::function<void(bool shown)> shownChanged;
@@ -40,7 +43,7 @@ public:
     void ShowIndicators(int alwaysCurrent, int gridMode, int dragMode);
     void ShowIndicators();
 
-    const ToolbarActions& actions() const { return actions_; }
+    const editor::ToolbarActions& actions() const { return actions_; }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -49,8 +52,8 @@ protected:
 private:
     void HideToolbar();
 
-    Workspace& ws_;
-    ToolbarActions actions_;
+    editor::Workspace& ws_;
+    editor::ToolbarActions actions_;
     std::map<int, QLabel*> labels_;
 };
 

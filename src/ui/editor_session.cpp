@@ -20,7 +20,7 @@
 #include "sound/sound_host.h"
 #include "ui/accelerator_filter.h"
 #include "ui/crash_handler.h"
-#include "ui/document_commands.h"
+#include "editor/document_commands.h"
 #include "ui/recovery.h"
 #include "ui/main_window.h"
 #include "ui/screen_placement.h"
@@ -63,7 +63,7 @@ void EditorSession::Start(const QString& songArgument) {
     const std::string exe = options_.executablePath;
     const std::size_t slash = exe.rfind('/');
     ws_.programFolder = slash == std::string::npos ? std::string("./") : exe.substr(0, slash + 1);
-    ws_.view.noteWidth = ClampNoteWidth(ws_.settings.noteWidth);
+    ws_.view.noteWidth = editor::ClampNoteWidth(ws_.settings.noteWidth);
     // VPOS is taken as stored, only kept within reach of the key rows so that the row
     // arithmetic of drawing and scrolling cannot overflow on a broken settings file.
     ws_.view.scrollY = std::clamp(ws_.settings.vpos, -VposLimit, VposLimit);

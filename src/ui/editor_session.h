@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "ui/workspace.h"
+#include "editor/workspace.h"
 
 namespace tav::sound {
 class AudioOutput;
@@ -50,7 +50,7 @@ public:
     // preferences, the window shown, then the song named by `songArgument` (may be empty).
     void Start(const QString& songArgument);
 
-    Workspace& workspace() { return ws_; }
+    editor::Workspace& workspace() { return ws_; }
     MainWindow& window() { return *window_; }
     sound::SoundEngine* engine() { return engine_.get(); }
     // Interval of the view-follow timer while the song plays, in ms.
@@ -62,7 +62,7 @@ private:
     void Follow();
 
     EditorOptions options_;
-    Workspace ws_;
+    editor::Workspace ws_;
     std::unique_ptr<sound::BuiltinInstruments> instruments_;
     std::unique_ptr<sound::SoundEngine> engine_;
     std::unique_ptr<sound::SoundHost> soundHost_;

@@ -11,8 +11,8 @@
 
 namespace tav::ui {
 
-std::string ChooseSongFile(QWidget* owner, SongDialog kind, int titleText, const std::string& proposed) {
-    const bool save = kind == SongDialog::Save;
+std::string ChooseSongFile(QWidget* owner, editor::SongDialog kind, int titleText, const std::string& proposed) {
+    const bool save = kind == editor::SongDialog::Save;
     const std::string_view title = song::StringText(titleText);
     QFileDialog dialog(owner, QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);

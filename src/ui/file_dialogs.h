@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <string>
 
-#include "ui/document_commands.h"
+#include "editor/document_commands.h"
 
 class QMimeData;
 class QWidget;
@@ -21,7 +21,7 @@ inline constexpr int OpenSongFilterText = 111;
 // or 111 (open), default suffix "tav"; Save asks before replacing a file, Open accepts only
 // existing files. `proposed` is the path it starts with. Returns the chosen path, or an empty
 // text when cancelled. UI thread; modal.
-std::string ChooseSongFile(QWidget* owner, SongDialog kind, int titleText, const std::string& proposed);
+std::string ChooseSongFile(QWidget* owner, editor::SongDialog kind, int titleText, const std::string& proposed);
 
 // The local path of the first file in a drop, or an empty text when it holds no local file.
 QString FirstDroppedFile(const QMimeData& data);

@@ -20,7 +20,7 @@
 #include "song/text_table.h"
 #include "song/undo_history.h"
 #include "ui/dialog_commands.h"
-#include "ui/workspace.h"
+#include "editor/workspace.h"
 
 namespace tav::ui {
 namespace {
@@ -384,7 +384,7 @@ void InstrumentsDialog::OnReset() {
 }
 
 void InstrumentsDialog::OnSave() {
-    Workspace& ws = context_.workspace;
+    editor::Workspace& ws = context_.workspace;
     context_.StopAllNotes();
     song::RecordUndo(*ws.history, *ws.song, ws.document, host_);
     std::array<std::string, 8> texts;

@@ -23,13 +23,13 @@
 #include "sound/sound_engine.h"
 #include "sound/midi_export.h"
 #include "ui/dialog_commands.h"
-#include "ui/document_commands.h"
+#include "editor/document_commands.h"
 #include "ui/file_dialogs.h"
 #include "ui/tool_windows.h"
 #include "ui/wav_export_dialog.h"
 #include "sound/instrument_source.h"
-#include "ui/menu_hint.h"
-#include "ui/menu_table.h"
+#include "editor/menu_hint.h"
+#include "editor/menu_table.h"
 #include "ui/piano_roll_input.h"
 #include "ui/piano_roll_view.h"
 #include "ui/themes.h"
@@ -49,7 +49,7 @@ public:
 
 }  // namespace
 
-MainWindow::MainWindow(Workspace& workspace, QWidget* parent)
+MainWindow::MainWindow(editor::Workspace& workspace, QWidget* parent)
     : QMainWindow(parent), workspace_(workspace), host_(*this) {
     setWindowTitle(QStringLiteral("Tavrelo 3"));
     setMinimumSize(MinimumWindowWidth, MinimumWindowHeight);
@@ -83,9 +83,9 @@ MainWindow::MainWindow(Workspace& workspace, QWidget* parent)
     };
     d.playerMeasureText = [this] { return host_.ControlText(song::ToolWindow::Player, 1006); };
 
-    documents_ = std::make_unique<DocumentContext>(DocumentContext{workspace_, workspace_.recent, host_});
-    DocumentContext& doc = *documents_;
-    doc.chooseSongFile = [this](SongDialog kind, int title, const std::string& proposed) {
+    documents_ = std::make_unique<editor::DocumentContext>(editor::DocumentContext{workspace_, workspace_.recent, host_});
+    editor::DocumentContext& doc = *documents_;
+    doc.chooseSongFile = [this](editor::SongDialog kind, int title, const std::string& proposed) {
         return ChooseSongFile(this, kind, title, proposed);
     };
     doc.stopPlayback = [this] { StopPlayback(); };
@@ -93,10 +93,10 @@ MainWindow::MainWindow(Workspace& workspace, QWidget* parent)
     doc.resetMidiPrograms = [this] { sound::ResetMidiPrograms(dialogs_->midiExport); };
     askToSaveChanges = [this] { return AskToSaveChanges(*documents_); };
     instruments_ = std::make_unique<sound::BuiltinInstruments>();
-    wavOptions_ = std::make_unique<WavExportOptions>();
+    wavOptions_ = std::make_unique<editor::WavExportOptions>();
 
     // Mouse and playing keyboard: the piano roll's own events and the keys of the whole window.
-    PianoRollWindow callbacks;
+    editor::PianoRollWindow callbacks;
     callbacks.redrawSelectionRow = [this] {
         RedrawSelectionRow();
         InvalidateView();
@@ -112,7 +112,7 @@ MainWindow::MainWindow(Workspace& workspace, QWidget* parent)
         LoadViewBitmap(pictures_, ViewPictureName(slot), slot, theme);
 
     // Scroll bars: the whole song horizontally, the key rows vertically.
-    ViewState& v = workspace_.view;
+    editor::ViewState& v = workspace_.view;
     hBar_->setRange(0, v.maxScrollX);
     hBar_->setPageStep(4);
     vBar_->setRange(0, v.verticalRangeMax);
@@ -151,10 +151,10 @@ void MainWindow::BuildMenu() {
     // A highlighted title of the bar: its own item's hint, or none for a menu title.
     connect(bar, &QMenuBar::hovered, this, [this](QAction* a) { ShowMenuHint(a->data().toInt()); });
     std::vector<QMenu*> stack;
-    for (const MenuEntry& e : MainMenuTable()) {
+    for (const editor::MenuEntry& e : editor::MainMenuTable()) {
         const QString text = QString::fromUtf8(e.text);
         switch (e.kind) {
-        case MenuEntryKind::Popup: {
+        case editor::MenuEntryKind::Popup: {
             QMenu* menu = stack.empty() ? bar->addMenu(text) : stack.back()->addMenu(text);
             menu->setStyle(menuStyle);
             connect(menu, &QMenu::hovered, this, [this](QAction* a) { ShowMenuHint(a->data().toInt()); });
@@ -168,19 +168,19 @@ void MainWindow::BuildMenu() {
             stack.push_back(menu);
             break;
         }
-        case MenuEntryKind::PopupEnd:
+        case editor::MenuEntryKind::PopupEnd:
             if (!stack.empty()) stack.pop_back();
             break;
-        case MenuEntryKind::Separator:
+        case editor::MenuEntryKind::Separator:
             if (!stack.empty()) stack.back()->addSeparator();
             break;
-        case MenuEntryKind::Item:
-        case MenuEntryKind::Heading: {
+        case editor::MenuEntryKind::Item:
+        case editor::MenuEntryKind::Heading: {
             QAction* a = stack.empty() ? bar->addAction(text) : stack.back()->addAction(text);
             a->setData(e.command);
             a->setEnabled(!e.grey);
             a->setCheckable(e.checkable);
-            if (e.kind == MenuEntryKind::Item) {
+            if (e.kind == editor::MenuEntryKind::Item) {
                 const int command = e.command;
                 connect(a, &QAction::triggered, this, [this, command] { Dispatch(command); });
             }
@@ -192,7 +192,7 @@ void MainWindow::BuildMenu() {
 }
 
 void MainWindow::SyncThumbs() {
-    const ViewState& v = workspace_.view;
+    const editor::ViewState& v = workspace_.view;
     hBar_->setMaximum(v.maxScrollX);
     hBar_->setValue(v.scrollX);
     vBar_->setMaximum(v.verticalRangeMax);
@@ -212,11 +212,11 @@ void MainWindow::OnResize(int w, int h) {
 // Scroll bar actions become the scroll codes; the bar then shows the position we chose.
 void MainWindow::OnHorizontalAction(int action) {
     switch (action) {
-    case QAbstractSlider::SliderSingleStepSub: ScrollHorizontal(ScrollLineBack); break;
-    case QAbstractSlider::SliderSingleStepAdd: ScrollHorizontal(ScrollLineForward); break;
-    case QAbstractSlider::SliderPageStepSub: ScrollHorizontal(ScrollPageBack); break;
-    case QAbstractSlider::SliderPageStepAdd: ScrollHorizontal(ScrollPageForward); break;
-    case QAbstractSlider::SliderMove: ScrollHorizontal(ScrollThumbTrack, hBar_->sliderPosition()); break;
+    case QAbstractSlider::SliderSingleStepSub: ScrollHorizontal(editor::ScrollLineBack); break;
+    case QAbstractSlider::SliderSingleStepAdd: ScrollHorizontal(editor::ScrollLineForward); break;
+    case QAbstractSlider::SliderPageStepSub: ScrollHorizontal(editor::ScrollPageBack); break;
+    case QAbstractSlider::SliderPageStepAdd: ScrollHorizontal(editor::ScrollPageForward); break;
+    case QAbstractSlider::SliderMove: ScrollHorizontal(editor::ScrollThumbTrack, hBar_->sliderPosition()); break;
     default: return;
     }
     hBar_->setSliderPosition(workspace_.view.scrollX);
@@ -224,11 +224,11 @@ void MainWindow::OnHorizontalAction(int action) {
 
 void MainWindow::OnVerticalAction(int action) {
     switch (action) {
-    case QAbstractSlider::SliderSingleStepSub: ScrollVertical(ScrollLineBack); break;
-    case QAbstractSlider::SliderSingleStepAdd: ScrollVertical(ScrollLineForward); break;
-    case QAbstractSlider::SliderPageStepSub: ScrollVertical(ScrollPageBack); break;
-    case QAbstractSlider::SliderPageStepAdd: ScrollVertical(ScrollPageForward); break;
-    case QAbstractSlider::SliderMove: ScrollVertical(ScrollThumbTrack, vBar_->sliderPosition()); break;
+    case QAbstractSlider::SliderSingleStepSub: ScrollVertical(editor::ScrollLineBack); break;
+    case QAbstractSlider::SliderSingleStepAdd: ScrollVertical(editor::ScrollLineForward); break;
+    case QAbstractSlider::SliderPageStepSub: ScrollVertical(editor::ScrollPageBack); break;
+    case QAbstractSlider::SliderPageStepAdd: ScrollVertical(editor::ScrollPageForward); break;
+    case QAbstractSlider::SliderMove: ScrollVertical(editor::ScrollThumbTrack, vBar_->sliderPosition()); break;
     default: return;
     }
     vBar_->setSliderPosition(workspace_.view.scrollY);
@@ -236,7 +236,7 @@ void MainWindow::OnVerticalAction(int action) {
 
 void MainWindow::ScrollHorizontal(int code, int thumb) {
     const song::Song& s = *workspace_.song;
-    ui::ScrollHorizontal(workspace_.view, code, thumb, s.beatsPerMeasure * s.stepsPerBeat);
+    editor::ScrollHorizontal(workspace_.view, code, thumb, s.beatsPerMeasure * s.stepsPerBeat);
     ShowPositionInPlayer();
     // While stopped the play position follows the view.
     if (!workspace_.Playing()) host_.SeekPlayback(workspace_.view.scrollX);
@@ -246,7 +246,7 @@ void MainWindow::ScrollHorizontal(int code, int thumb) {
 }
 
 void MainWindow::ScrollVertical(int code, int thumb) {
-    ui::ScrollVertical(workspace_.view, code, thumb);
+    editor::ScrollVertical(workspace_.view, code, thumb);
     ShowPositionInPlayer();
     SyncThumbs();
     RedrawView();
@@ -254,7 +254,7 @@ void MainWindow::ScrollVertical(int code, int thumb) {
 }
 
 void MainWindow::ScrollByArrowKey(int direction) {
-    ui::ScrollByArrowKey(workspace_.view, direction);
+    editor::ScrollByArrowKey(workspace_.view, direction);
     ShowPositionInPlayer();
     SyncThumbs();
     RedrawView();
@@ -262,7 +262,7 @@ void MainWindow::ScrollByArrowKey(int direction) {
 }
 
 void MainWindow::ScrollByWheel(int delta, bool modified) {
-    ui::ScrollByWheel(workspace_.view, delta, modified);
+    editor::ScrollByWheel(workspace_.view, delta, modified);
     ShowPositionInPlayer();
     SyncThumbs();
     RedrawView();
@@ -270,19 +270,19 @@ void MainWindow::ScrollByWheel(int delta, bool modified) {
 }
 
 void MainWindow::SetScrollX(int p) {
-    ui::SetScrollX(workspace_.view, p);
+    editor::SetScrollX(workspace_.view, p);
     SyncThumbs();
     RedrawView();
     InvalidateView();
 }
 
 void MainWindow::SetHorizontalExtent(int m) {
-    ui::SetHorizontalExtent(workspace_.view, m);
+    editor::SetHorizontalExtent(workspace_.view, m);
     SyncThumbs();
 }
 
 void MainWindow::UpdateVerticalExtent(int h) {
-    ui::UpdateVerticalExtent(workspace_.view, h);
+    editor::UpdateVerticalExtent(workspace_.view, h);
     SyncThumbs();
 }
 
@@ -322,32 +322,32 @@ void MainWindow::ApplyTheme() {
 }
 
 void MainWindow::Zoom(bool in) {
-    ViewState& v = workspace_.view;
-    v.noteWidth = in ? ZoomedIn(v.noteWidth) : ZoomedOut(v.noteWidth);
+    editor::ViewState& v = workspace_.view;
+    v.noteWidth = in ? editor::ZoomedIn(v.noteWidth) : editor::ZoomedOut(v.noteWidth);
     RebuildStrips();
     RedrawView();
     InvalidateView();
-    if (const char* label = ZoomLabel(v.noteWidth))
+    if (const char* label = editor::ZoomLabel(v.noteWidth))
         host_.SetControlText(song::ToolWindow::EditBar, HintControl, label);
     ApplyZoomState();
 }
 
 void MainWindow::ApplyZoomState() {
     const int width = workspace_.view.noteWidth;
-    host_.EnableMenuItem(CommandZoomOut, width != MinNoteWidth);
-    host_.EnableMenuItem(CommandZoomIn, width != MaxNoteWidth);
+    host_.EnableMenuItem(editor::CommandZoomOut, width != editor::MinNoteWidth);
+    host_.EnableMenuItem(editor::CommandZoomIn, width != editor::MaxNoteWidth);
 }
 
 void MainWindow::ShowMenuHint(int command) {
-    const MenuHint hint = MenuHintFor(command);
+    const editor::MenuHint hint = editor::MenuHintFor(command);
     std::string text;
     switch (hint.kind) {
-    case HintKind::Text: text = std::string(song::StringText(hint.number)); break;
-    case HintKind::SongPath: text = workspace_.document.songPath; break;
-    case HintKind::RecentFile:
+    case editor::HintKind::Text: text = std::string(song::StringText(hint.number)); break;
+    case editor::HintKind::SongPath: text = workspace_.document.songPath; break;
+    case editor::HintKind::RecentFile:
         text = workspace_.recent.Slot(hint.number);
         break;
-    case HintKind::Empty: break;
+    case editor::HintKind::Empty: break;
     }
     host_.SetControlText(song::ToolWindow::EditBar, HintControl, text);
 }
@@ -355,7 +355,7 @@ void MainWindow::ShowMenuHint(int command) {
 void MainWindow::UpdateTitle() { song::UpdateTitle(workspace_.document, host_); }
 
 bool MainWindow::OpenCommandLineSong(const QString& argument) {
-    const bool opened = ui::OpenCommandLineSong(*documents_, argument.toStdString());
+    const bool opened = editor::OpenCommandLineSong(*documents_, argument.toStdString());
     if (opened) RebuildStrips();
     RedrawView();
     InvalidateView();
@@ -473,12 +473,12 @@ void MainWindow::changeEvent(QEvent* event) {
 void MainWindow::keyPressEvent(QKeyEvent* event) {
     // Keys the accelerators and the playing keyboard leave to the window; repeats act too.
     switch (event->key()) {
-    case Qt::Key_PageUp: ScrollVertical(ScrollPageBack); break;
-    case Qt::Key_PageDown: ScrollVertical(ScrollPageForward); break;
-    case Qt::Key_Left: ScrollByArrowKey(ArrowLeft); break;
-    case Qt::Key_Up: ScrollByArrowKey(ArrowUp); break;
-    case Qt::Key_Right: ScrollByArrowKey(ArrowRight); break;
-    case Qt::Key_Down: ScrollByArrowKey(ArrowDown); break;
+    case Qt::Key_PageUp: ScrollVertical(editor::ScrollPageBack); break;
+    case Qt::Key_PageDown: ScrollVertical(editor::ScrollPageForward); break;
+    case Qt::Key_Left: ScrollByArrowKey(editor::ArrowLeft); break;
+    case Qt::Key_Up: ScrollByArrowKey(editor::ArrowUp); break;
+    case Qt::Key_Right: ScrollByArrowKey(editor::ArrowRight); break;
+    case Qt::Key_Down: ScrollByArrowKey(editor::ArrowDown); break;
     case Qt::Key_F5: PlayOrStop(); break;
     case Qt::Key_0:
         // Numeric-pad 0 with Num Lock on; without it the key is Insert, which the accelerators take.

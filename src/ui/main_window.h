@@ -6,11 +6,11 @@
 #include <map>
 #include <memory>
 
-#include "ui/command_dispatch.h"
+#include "editor/command_dispatch.h"
 #include "ui/piano_roll_renderer.h"
 #include "ui/ui_host.h"
 #include "ui/view_pictures.h"
-#include "ui/workspace.h"
+#include "editor/workspace.h"
 
 class QAction;
 class QScrollBar;
@@ -19,13 +19,16 @@ namespace tav::sound {
 class BuiltinInstruments;
 }
 
+namespace tav::editor {
+struct WavExportOptions;
+struct DocumentContext;
+}  // namespace tav::editor
+
 namespace tav::ui {
 
-struct WavExportOptions;
 class PianoRollView;
 class PianoRollInput;
 struct DialogContext;
-struct DocumentContext;
 class ToolWindows;
 
 inline constexpr int MinimumWindowWidth = 420;
@@ -36,10 +39,10 @@ inline constexpr int HintControl = 1117;
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit MainWindow(Workspace& workspace, QWidget* parent = nullptr);
+    explicit MainWindow(editor::Workspace& workspace, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    Workspace& workspace() { return workspace_; }
+    editor::Workspace& workspace() { return workspace_; }
     UiHost& host() { return host_; }
     PianoRollView* pianoRoll() const { return view_; }
     const PianoRollRenderer& renderer() const { return renderer_; }
@@ -69,8 +72,8 @@ public:
     void ApplyTheme();
 
     // Runs a command number (menu or accelerator), refusing most while the song plays.
-    CommandResult Dispatch(int command);
-    CommandResult Dispatch(int command, bool playing);
+    editor::CommandResult Dispatch(int command);
+    editor::CommandResult Dispatch(int command, bool playing);
     // Makes track t (0..15) the current track.
     void SelectTrack(int t);
     // Zoom in or out by one step, with the hint label and the grey states.
@@ -107,7 +110,7 @@ public:
 
     PianoRollInput* input() const { return input_.get(); }
     DialogContext& dialogs() { return *dialogs_; }
-    DocumentContext& documents() { return *documents_; }
+    editor::DocumentContext& documents() { return *documents_; }
     // The player, track window and edit toolbar; null until CreateToolWindows.
     ToolWindows* tools() const { return tools_.get(); }
     // Stops playback and silences every note (before a song replaces the one playing).
@@ -138,19 +141,19 @@ private:
     // A command that belongs to a tool window; false when none takes it.
     bool ForwardToToolWindows(int command);
 
-    Workspace& workspace_;
+    editor::Workspace& workspace_;
     UiHost host_;
     ViewBitmaps pictures_;
     PianoRollRenderer renderer_;
-    CommandDispatcher dispatcher_;
+    editor::CommandDispatcher dispatcher_;
     PianoRollView* view_ = nullptr;
     QScrollBar* hBar_ = nullptr;
     QScrollBar* vBar_ = nullptr;
     std::map<int, QAction*> actions_;
     std::unique_ptr<DialogContext> dialogs_;
-    std::unique_ptr<DocumentContext> documents_;
+    std::unique_ptr<editor::DocumentContext> documents_;
     std::unique_ptr<ToolWindows> tools_;
-    std::unique_ptr<WavExportOptions> wavOptions_;
+    std::unique_ptr<editor::WavExportOptions> wavOptions_;
     std::unique_ptr<sound::BuiltinInstruments> instruments_;
     std::unique_ptr<PianoRollInput> input_;
     bool syncing_ = false;

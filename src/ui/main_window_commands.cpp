@@ -11,22 +11,22 @@
 #include "song/undo_history.h"
 #include "sound/sound_engine.h"
 #include "ui/dialog_commands.h"
-#include "ui/document_commands.h"
+#include "editor/document_commands.h"
 #include "ui/main_window.h"
 #include "ui/piano_roll_input.h"
 #include "ui/piano_roll_view.h"
 #include "ui/tool_windows.h"
-#include "ui/track_selection.h"
+#include "editor/track_selection.h"
 #include "ui/track_window.h"
 #include "ui/wav_export_dialog.h"
 
 namespace tav::ui {
 
-CommandResult MainWindow::Dispatch(int command) { return Dispatch(command, workspace_.Playing()); }
+editor::CommandResult MainWindow::Dispatch(int command) { return Dispatch(command, workspace_.Playing()); }
 
-CommandResult MainWindow::Dispatch(int command, bool playing) {
-    const CommandResult result = dispatcher_.Dispatch(command, playing);
-    if (result == CommandResult::NotYet)
+editor::CommandResult MainWindow::Dispatch(int command, bool playing) {
+    const editor::CommandResult result = dispatcher_.Dispatch(command, playing);
+    if (result == editor::CommandResult::NotYet)
         qInfo("Command %d is not available in this build yet.", command);
     return result;
 }
@@ -37,7 +37,7 @@ void MainWindow::SelectTrack(int t) {
     if (tools_)
         tools_->track().SelectTrack(t);
     else
-        ui::SelectTrack(workspace_, host_, t, workspace_.Playing());
+        editor::SelectTrack(workspace_, host_, t, workspace_.Playing());
     InvalidateView();
 }
 
@@ -53,7 +53,7 @@ void MainWindow::TogglePreference(int command) {
 void MainWindow::RunRangeEdit(int command) {
     const std::optional<edit::RangeEditCommand> e = edit::FindRangeEditCommand(command);
     if (!e) return;
-    Workspace& ws = workspace_;
+    editor::Workspace& ws = workspace_;
     song::RecordUndo(*ws.history, *ws.song, ws.document, host_);
     const edit::RangeEditContext context{ws.selection, *dialogs_->random,
                                          ws.preferences.alwaysCurrent.load() != 0, ws.Playing()};
@@ -61,7 +61,7 @@ void MainWindow::RunRangeEdit(int command) {
 }
 
 void MainWindow::RunResolution(int command) {
-    Workspace& ws = workspace_;
+    editor::Workspace& ws = workspace_;
     song::RecordUndo(*ws.history, *ws.song, ws.document, host_);
     edit::RunResolutionCommand(*ws.song, command, host_);
     view_->setFocus();
@@ -74,14 +74,14 @@ bool MainWindow::ForwardToToolWindows(int command) { return tools_ && tools_->Fo
 void MainWindow::ExportWav() { ExportWavCommand(workspace_, *instruments_, *wavOptions_, this); }
 
 void MainWindow::BuildCommands() {
-    CommandDispatcher& d = dispatcher_;
-    auto each = [&d](std::initializer_list<int> commands, bool whilePlaying, const CommandHandler& h) {
+    editor::CommandDispatcher& d = dispatcher_;
+    auto each = [&d](std::initializer_list<int> commands, bool whilePlaying, const editor::CommandHandler& h) {
         for (int c : commands) d.Add(c, c, whilePlaying, h);
     };
 
     // Commands that work also while the song plays.
     d.Add(40028, 40043, true, [this](int c) { SelectTrack(c - 40028); });
-    const CommandHandler forward = [this](int c) { ForwardToToolWindows(c); };
+    const editor::CommandHandler forward = [this](int c) { ForwardToToolWindows(c); };
     d.Add(40075, 40090, true, forward);  // mute boxes of the track window
     d.Add(40104, 40105, true, forward);  // edit toolbar shown or hidden
     // Recent files: a song playing is stopped before the file replaces it.
@@ -149,7 +149,7 @@ void MainWindow::BuildCommands() {
                   40176, 40177, 40179, 40180}) {
         if (IsDialogCommand(c))
             d.Add(c, c, false, [this](int command) { RunDialogCommand(command, *dialogs_); });
-        else if (IsDocumentCommand(c))
+        else if (editor::IsDocumentCommand(c))
             d.Add(c, c, false, [this](int command) { RunDocumentCommand(command, *documents_); });
         else
             d.Add(c, c, false, forward);

@@ -12,7 +12,7 @@
 #include "song/note_memory.h"
 #include "ui/dialog_commands.h"
 #include "ui/range_dialog.h"
-#include "ui/workspace.h"
+#include "editor/workspace.h"
 
 namespace tav::ui {
 

@@ -19,7 +19,7 @@
 #include "song/text_table.h"
 #include "ui/dialog_commands.h"
 #include "ui/field_dialog.h"
-#include "ui/workspace.h"
+#include "editor/workspace.h"
 
 namespace tav::ui {
 namespace {
@@ -77,7 +77,7 @@ QString Program16ButtonText() {
 
 MidiExportDialog::MidiExportDialog(DialogContext& context)
     : QFileDialog(context.owner), context_(context) {
-    Workspace& ws = context_.workspace;
+    editor::Workspace& ws = context_.workspace;
     sound::MidiExportSettings& settings = context_.midiExport;
 
     // The options panel lives inside the dialog, so the dialog is Qt's own.

@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "ui/dialog_commands.h"
-#include "ui/workspace.h"
+#include "editor/workspace.h"
 
 namespace tav::ui {
 

@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "song/song.h"
-#include "ui/workspace.h"
+#include "editor/workspace.h"
 
 namespace tav::ui {
 namespace {
@@ -45,8 +45,8 @@ int UsPositionOf(int qtKey) {
     case Qt::Key_Backslash:
     case Qt::Key_Bar: return 43;
     case Qt::Key_Tab:
-    case Qt::Key_Backtab: return PhysicalTab;
-    case Qt::Key_Shift: return PhysicalLeftShift;
+    case Qt::Key_Backtab: return editor::PhysicalTab;
+    case Qt::Key_Shift: return editor::PhysicalLeftShift;
     default: return 0;
     }
 }
@@ -59,7 +59,7 @@ int TrackAfter(int t, int d) { return ((t + d) % song::TrackCount + song::TrackC
 }  // namespace
 
 int PhysicalKeyCode(unsigned nativeScanCode, int qtKey, bool xkbScanCodes) {
-    if (xkbScanCodes && nativeScanCode > XkbOffset && nativeScanCode - XkbOffset < PhysicalKeyCount)
+    if (xkbScanCodes && nativeScanCode > XkbOffset && nativeScanCode - XkbOffset < editor::PhysicalKeyCount)
         return static_cast<int>(nativeScanCode - XkbOffset);
     return UsPositionOf(qtKey);
 }
@@ -69,8 +69,8 @@ bool NativeScanCodesAreXkb() {
     return platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"));
 }
 
-PianoRollInput::PianoRollInput(Workspace& workspace, song::Host& host, QWidget& view,
-                               PianoRollWindow window, QObject* parent)
+PianoRollInput::PianoRollInput(editor::Workspace& workspace, song::Host& host, QWidget& view,
+                               editor::PianoRollWindow window, QObject* parent)
     : QObject(parent),
       ws_(workspace),
       view_(&view),
@@ -80,8 +80,8 @@ PianoRollInput::PianoRollInput(Workspace& workspace, song::Host& host, QWidget& 
       keyboard_(workspace, host, sound_),
       xkbScanCodes_(NativeScanCodesAreXkb()) {}
 
-PointerState PianoRollInput::StateOf(const QMouseEvent& event) const {
-    PointerState p;
+editor::PointerState PianoRollInput::StateOf(const QMouseEvent& event) const {
+    editor::PointerState p;
     const QPoint at = event.position().toPoint();
     p.x = at.x();
     p.y = at.y();
@@ -100,7 +100,7 @@ PointerState PianoRollInput::StateOf(const QMouseEvent& event) const {
 void PianoRollInput::PressAtPointer(int command) {
     if (!view_) return;
     const QPoint at = view_->mapFromGlobal(QCursor::pos());
-    PointerState p;
+    editor::PointerState p;
     p.x = at.x();
     p.y = at.y();
     p.tabDown = tabHeld_;
@@ -114,7 +114,7 @@ void PianoRollInput::PressAtPointer(int command) {
 }
 
 bool PianoRollInput::OnMouse(QMouseEvent& event) {
-    const PointerState p = StateOf(event);
+    const editor::PointerState p = StateOf(event);
     switch (event.type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
@@ -167,8 +167,8 @@ bool PianoRollInput::OnKey(QKeyEvent& event, bool down) {
         ours = keyboard_.KeyDown(physical, repeat);
     else if (repeat)
         // Auto-repeat sends a release before each repeated press; the key is still down.
-        ours = physical == PhysicalTab || PlayKeyTable()[static_cast<std::size_t>(physical)] != NoPlayKey ||
-               physical == PhysicalLeftShift || physical == PhysicalRightShift;
+        ours = physical == editor::PhysicalTab || editor::PlayKeyTable()[static_cast<std::size_t>(physical)] != editor::NoPlayKey ||
+               physical == editor::PhysicalLeftShift || physical == editor::PhysicalRightShift;
     else
         ours = keyboard_.KeyUp(physical);
     if (ours) event.accept();

@@ -4,8 +4,8 @@
 #include <QObject>
 #include <QPointer>
 
-#include "ui/mouse_editing.h"
-#include "ui/playing_keyboard.h"
+#include "editor/mouse_editing.h"
+#include "editor/playing_keyboard.h"
 
 class QKeyEvent;
 class QMouseEvent;
@@ -32,30 +32,30 @@ bool NativeScanCodesAreXkb();
 class PianoRollInput : public QObject {
     Q_OBJECT
 public:
-    PianoRollInput(Workspace& workspace, song::Host& host, QWidget& view, PianoRollWindow window,
+    PianoRollInput(editor::Workspace& workspace, song::Host& host, QWidget& view, editor::PianoRollWindow window,
                    QObject* parent = nullptr);
 
     // Commands 40025 and 40026: the press at the pointer, with neither Shift nor Ctrl.
     void PressAtPointer(int command);
 
-    MouseEditor& editor() { return editor_; }
-    PlayingKeyboard& keyboard() { return keyboard_; }
+    editor::MouseEditor& editor() { return editor_; }
+    editor::PlayingKeyboard& keyboard() { return keyboard_; }
     bool tabHeld() const { return tabHeld_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    PointerState StateOf(const QMouseEvent& event) const;
+    editor::PointerState StateOf(const QMouseEvent& event) const;
     bool OnMouse(QMouseEvent& event);
     bool OnKey(QKeyEvent& event, bool down);
 
-    Workspace& ws_;
+    editor::Workspace& ws_;
     QPointer<QWidget> view_;
-    PianoRollWindow window_;
-    MouseEditor editor_;
-    EngineKeyboardSound sound_;
-    PlayingKeyboard keyboard_;
+    editor::PianoRollWindow window_;
+    editor::MouseEditor editor_;
+    editor::EngineKeyboardSound sound_;
+    editor::PlayingKeyboard keyboard_;
     Qt::MouseButtons pressed_;  // buttons whose press was handled and not yet released
     bool tabHeld_ = false;
     bool menuKeyHeld_ = false;

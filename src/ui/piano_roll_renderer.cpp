@@ -18,7 +18,7 @@ constexpr int TailHeight = 4;
 constexpr int HeadHeight = 6;
 constexpr int SelectionHeight = 11;
 // Left of this x no piece of an event reaches the view: 255 steps of at most 16 px.
-constexpr std::int64_t FarLeft = -256 * MaxNoteWidth;
+constexpr std::int64_t FarLeft = -256 * editor::MaxNoteWidth;
 // A measure wider than this is not held in the strips (a song may ask for 255 x 255 steps):
 // they then hold beats, and each redraw draws the measure lines over them.
 constexpr std::int64_t MaxMeasureStripWidth = 4096;
@@ -41,13 +41,13 @@ enum class TrackLayer { Dimmed, Other, Current };
 // One redraw's fixed values and the destination.
 struct Frame {
     Blitter& out;
-    const RenderInputs& in;
+    const editor::RenderInputs& in;
     int w, h, W, s, sx, sy;
     PictureView music, note, number, pan;
 };
 
-Frame MakeFrame(Blitter& out, const ViewBitmaps& pictures, const RenderInputs& in, int w, int h, int s) {
-    const ViewState& v = *in.view;
+Frame MakeFrame(Blitter& out, const ViewBitmaps& pictures, const editor::RenderInputs& in, int w, int h, int s) {
+    const editor::ViewState& v = *in.view;
     return Frame{out, in, w, h, std::max(v.noteWidth, 1), s, v.scrollX, v.scrollY,
                  PictureView(pictures[PictureMusic]), PictureView(pictures[PictureNote]),
                  PictureView(pictures[PictureNumber]), PictureView(pictures[PicturePan])};
@@ -78,12 +78,12 @@ void DrawTrack(const Frame& f, int t, TrackLayer layer) {
     for (int guard = 0; e != NoLink && guard < song::NoteCapacity; ++guard, e = at(e).next) {
         const song::Note& n = at(e);
         // In 64 bits: a step far from scrollX times the width would wrap around into the view.
-        const std::int64_t far = (std::int64_t{n.x} - f.sx) * f.W + KeyColumnWidth;
+        const std::int64_t far = (std::int64_t{n.x} - f.sx) * f.W + editor::KeyColumnWidth;
         if (far > f.w) break;
         if (far < FarLeft) continue;
         const int x = static_cast<int>(far);
         if (n.key != NoValue) {
-            const int y = (95 - n.key - f.sy) * RowHeight;
+            const int y = (95 - n.key - f.sy) * editor::RowHeight;
             if (y >= 0 && y < laneTop) {
                 int headX, headY, tailX, tailY;
                 if (layer == TrackLayer::Dimmed) {
@@ -108,9 +108,9 @@ void DrawTrack(const Frame& f, int t, TrackLayer layer) {
         }
         if (layer == TrackLayer::Current) {
             if (n.pan != NoValue)
-                f.out.EventMark(x, PanMarkTop(f.h, n.pan), note, 16, 16, f.W);
+                f.out.EventMark(x, editor::PanMarkTop(f.h, n.pan), note, 16, 16, f.W);
             if (n.volume != NoValue)
-                f.out.EventMark(x, VolumeMarkTop(f.h, n.volume), note, 16, 16, f.W);
+                f.out.EventMark(x, editor::VolumeMarkTop(f.h, n.volume), note, 16, 16, f.W);
         }
     }
 }
@@ -127,18 +127,18 @@ void DrawGroup(const Frame& f, bool drumGroup, bool dimmed) {
 }
 
 void DrawSelectionBar(const Frame& f) {
-    const SelectionMarks& sel = f.in.selection;
+    const editor::SelectionMarks& sel = f.in.selection;
     if (sel.track < 0) return;
-    const std::int64_t xs = (std::int64_t{sel.from} - f.sx) * f.W + KeyColumnWidth;
-    const std::int64_t xe = (std::int64_t{sel.to} - f.sx) * f.W + KeyColumnWidth;
+    const std::int64_t xs = (std::int64_t{sel.from} - f.sx) * f.W + editor::KeyColumnWidth;
+    const std::int64_t xe = (std::int64_t{sel.to} - f.sx) * f.W + editor::KeyColumnWidth;
     const int y = f.h - 13;
     const int setY = (sel.allTracks || sel.track == f.in.song->currentTrack) ? 176 : 192;
-    for (int x = KeyColumnWidth; x <= f.w + f.W; x += f.W) {
+    for (int x = editor::KeyColumnWidth; x <= f.w + f.W; x += f.W) {
         int px = -1, py = setY;
         if (x == xs) {
             if (x == xe) { px = 32; py = 144; } else { px = 0; }
         } else if (x > xs && x < xe) {
-            const int step = (x - KeyColumnWidth) / f.W + f.sx;
+            const int step = (x - editor::KeyColumnWidth) / f.W + f.sx;
             if (sel.allTracks && step % 4 == 0) { px = 32; py = 160; } else { px = 16; }
         } else if (x == xe) {
             px = 32;
@@ -148,7 +148,7 @@ void DrawSelectionBar(const Frame& f) {
 }
 
 void DrawDigit(const Frame& f, int x, int y, int digit, int row) {
-    if (x < KeyColumnWidth) return;
+    if (x < editor::KeyColumnWidth) return;
     f.out.Copy(x, y, f.number, 8 * digit, 12 * row, 8, 12);
 }
 
@@ -156,7 +156,7 @@ void DrawMeasureNumbers(const Frame& f, int y) {
     const int count = (f.w / f.W) / f.s + (f.sx % f.s != 0 ? 1 : 0);
     for (int i = 0; i <= count; ++i) {
         const int m = f.sx / f.s + i;
-        const int x = i * f.s * f.W - (f.sx % f.s) * f.W + KeyColumnWidth;
+        const int x = i * f.s * f.W - (f.sx % f.s) * f.W + editor::KeyColumnWidth;
         int off = 0;
         if (m >= 1000) {
             DrawDigit(f, x + 1, y, (m / 1000) % 10, 0);
@@ -172,8 +172,8 @@ void DrawMeasureNumbers(const Frame& f, int y) {
 // left of scrollX (right of it for a negative scrollX); a strip of beats starts at the beat line
 // at or left of scrollX instead, which serves the same pixels.
 int StripLeft(int sx, int s, int c, int W, bool beats) {
-    if (!beats || sx % s <= 0) return KeyColumnWidth - (sx % s) * W;
-    return KeyColumnWidth - (sx % c) * W;
+    if (!beats || sx % s <= 0) return editor::KeyColumnWidth - (sx % s) * W;
+    return editor::KeyColumnWidth - (sx % c) * W;
 }
 
 // The measure tile (its columns 64.. of the grid or lane picture) at every measure line from x0
@@ -205,7 +205,7 @@ bool PianoRollRenderer::RebuildStrips(const ViewBitmaps& pictures, int beatsPerM
     beatStrips_ = (std::int64_t{s} + 1) * W > MaxMeasureStripWidth;
     const int period = beatStrips_ ? stepsPerBeat : s;
     const int width = (period + 1) * W + w;
-    gridStrip_ = QImage(width, OctaveHeight, QImage::Format_RGB32);
+    gridStrip_ = QImage(width, editor::OctaveHeight, QImage::Format_RGB32);
     if (gridStrip_.isNull()) {
         laneStrip_ = QImage();
         return false;
@@ -218,17 +218,17 @@ bool PianoRollRenderer::RebuildStrips(const ViewBitmaps& pictures, int beatsPerM
         return W >= 8 ? 96 : 97;
     };
     for (int i = 0; i <= w / W + period; ++i) {
-        CopyRect(gridStrip_, all, i * W, 0, pictures[PictureMusic], tileX(i), 0, W, OctaveHeight);
+        CopyRect(gridStrip_, all, i * W, 0, pictures[PictureMusic], tileX(i), 0, W, editor::OctaveHeight);
         if (!laneStrip_.isNull())
             CopyRect(laneStrip_, all, i * W, 0, pictures[PicturePan], tileX(i), 0, W, 160);
     }
     return true;
 }
 
-void PianoRollRenderer::RedrawView(const ViewBitmaps& pictures, const RenderInputs& in) {
+void PianoRollRenderer::RedrawView(const ViewBitmaps& pictures, const editor::RenderInputs& in) {
     if (busy_ || !in.song || !in.view || !in.recency) return;
     busy_ = true;
-    const ViewState& v = *in.view;
+    const editor::ViewState& v = *in.view;
     const int w = v.clientWidth, h = v.clientHeight;
     EnsureBackBuffer(w, h);
     if (w <= 0 || h <= 0 || backBuffer_.isNull()) {
@@ -238,13 +238,13 @@ void PianoRollRenderer::RedrawView(const ViewBitmaps& pictures, const RenderInpu
     const int s = std::max(in.song->beatsPerMeasure * in.song->stepsPerBeat, 1);
     Blitter out(backBuffer_, QRect(0, 0, w, h));
     const Frame f = MakeFrame(out, pictures, in, w, h, s);
-    const int x0 = KeyColumnWidth - (f.sx % s) * f.W;
-    const int y0 = -(f.sy % 12) * RowHeight;
+    const int x0 = editor::KeyColumnWidth - (f.sx % s) * f.W;
+    const int y0 = -(f.sy % 12) * editor::RowHeight;
     // Black where neither the grid strip nor the keyboard will cover the client area: below
     // the eight octaves, above them when scrollY is negative (a VPOS or thumb taken as is),
     // and everywhere when a negative scrollX starts the grid right of the keyboard.
-    const int coveredStart = gridStrip_.isNull() || x0 > KeyColumnWidth ? h : std::clamp(y0, 0, h);
-    const int coveredEnd = std::clamp(y0 + 8 * OctaveHeight, coveredStart, h);
+    const int coveredStart = gridStrip_.isNull() || x0 > editor::KeyColumnWidth ? h : std::clamp(y0, 0, h);
+    const int coveredEnd = std::clamp(y0 + 8 * editor::OctaveHeight, coveredStart, h);
     const qsizetype stride = backBuffer_.bytesPerLine();
     uchar* bits = backBuffer_.bits();
     auto fillBlack = [&](int from, int to) {
@@ -257,9 +257,9 @@ void PianoRollRenderer::RedrawView(const ViewBitmaps& pictures, const RenderInpu
     if (!gridStrip_.isNull()) {
         const PictureView grid(gridStrip_);
         for (int n = 0; n < 8; ++n) {
-            out.Copy(stripX, y0 + OctaveHeight * n, grid, 0, 0, w - stripX, OctaveHeight);
+            out.Copy(stripX, y0 + editor::OctaveHeight * n, grid, 0, 0, w - stripX, editor::OctaveHeight);
             if (beatStrips_)
-                DrawMeasureLines(out, f.music, 0, y0 + OctaveHeight * n, OctaveHeight, x0, s, f.W, w);
+                DrawMeasureLines(out, f.music, 0, y0 + editor::OctaveHeight * n, editor::OctaveHeight, x0, s, f.W, w);
         }
     }
     if (!laneStrip_.isNull()) {
@@ -269,7 +269,7 @@ void PianoRollRenderer::RedrawView(const ViewBitmaps& pictures, const RenderInpu
 
     const auto* held = in.heldKeys;
     if (held)
-        for (int k = 0; k < KeyCount; ++k)
+        for (int k = 0; k < editor::KeyCount; ++k)
             if ((*held)[static_cast<std::size_t>(k)])
                 out.Copy(0, KeyTop(v, k), f.music, 112, 132 - 12 * (k % 12), 96, 12);
 
@@ -277,13 +277,13 @@ void PianoRollRenderer::RedrawView(const ViewBitmaps& pictures, const RenderInpu
     if (in.flags.drawDouble) DrawGroup(f, !drumCurrent, true);
     DrawGroup(f, drumCurrent, false);
 
-    for (int n = 0; n < 8; ++n) out.Copy(0, y0 + OctaveHeight * n, f.music, 0, 0, 64, OctaveHeight);
+    for (int n = 0; n < 8; ++n) out.Copy(0, y0 + editor::OctaveHeight * n, f.music, 0, 0, 64, editor::OctaveHeight);
     if (held)
-        for (int k = 0; k < KeyCount; ++k) {
+        for (int k = 0; k < editor::KeyCount; ++k) {
             if (!(*held)[static_cast<std::size_t>(k)]) continue;
             const int c = k % 12;
             for (int n = 0; n < 8; ++n)
-                out.Copy(0, (95 - c - f.sy) * RowHeight - OctaveHeight * n, f.music, 208, 132 - 12 * c, 64, 12);
+                out.Copy(0, (95 - c - f.sy) * editor::RowHeight - editor::OctaveHeight * n, f.music, 208, 132 - 12 * c, 64, 12);
             out.Copy(0, KeyTop(v, k), f.music, 112, 132 - 12 * c, 64, 12);
         }
 
@@ -291,12 +291,12 @@ void PianoRollRenderer::RedrawView(const ViewBitmaps& pictures, const RenderInpu
 
     DrawMeasureNumbers(f, 0);
     if (h > 550) DrawMeasureNumbers(f, h - 172);
-    for (int n = 0; n < 8; ++n) out.Copy(55, (95 - 12 * n - f.sy) * RowHeight, f.number, 8 * n, 12, 8, 12);
+    for (int n = 0; n < 8; ++n) out.Copy(55, (95 - 12 * n - f.sy) * editor::RowHeight, f.number, 8 * n, 12, 8, 12);
 
     const int repeatY = h > 550 ? h - 184 : h - 172;
     const auto drawMark = [&](std::int32_t step, int pieceX) {
-        const std::int64_t x = (std::int64_t{step} - f.sx) * f.W + KeyColumnWidth;
-        if (x >= KeyColumnWidth && x <= w) out.Copy(static_cast<int>(x), repeatY, f.note, pieceX, 32, 16, 12);
+        const std::int64_t x = (std::int64_t{step} - f.sx) * f.W + editor::KeyColumnWidth;
+        if (x >= editor::KeyColumnWidth && x <= w) out.Copy(static_cast<int>(x), repeatY, f.note, pieceX, 32, 16, 12);
     };
     drawMark(in.song->repeatStart, 0);
     drawMark(in.song->repeatEnd, 16);
@@ -308,18 +308,18 @@ void PianoRollRenderer::RedrawView(const ViewBitmaps& pictures, const RenderInpu
     busy_ = false;
 }
 
-void PianoRollRenderer::RedrawSelectionRow(const ViewBitmaps& pictures, const RenderInputs& in) {
+void PianoRollRenderer::RedrawSelectionRow(const ViewBitmaps& pictures, const editor::RenderInputs& in) {
     if (busy_ || !in.song || !in.view || backBuffer_.isNull()) return;
-    const ViewState& v = *in.view;
+    const editor::ViewState& v = *in.view;
     const int w = v.clientWidth, h = v.clientHeight;
     if (w <= 0 || h <= 0) return;
     const int s = std::max(in.song->beatsPerMeasure * in.song->stepsPerBeat, 1);
     const int W = std::max(v.noteWidth, 1);
-    const int x0 = KeyColumnWidth - (v.scrollX % s) * W;
+    const int x0 = editor::KeyColumnWidth - (v.scrollX % s) * W;
     const int stripX = StripLeft(v.scrollX, s, std::max(int{in.song->stepsPerBeat}, 1), W, beatStrips_);
     // Only right of the label column, so the Select label stays intact.
     if (!laneStrip_.isNull()) {
-        Blitter lane(backBuffer_, QRect(KeyColumnWidth, 0, std::max(w - KeyColumnWidth, 0), h));
+        Blitter lane(backBuffer_, QRect(editor::KeyColumnWidth, 0, std::max(w - editor::KeyColumnWidth, 0), h));
         lane.Copy(stripX, h - 16, PictureView(laneStrip_), 0, 144, w - stripX, 16);
         if (beatStrips_)
             DrawMeasureLines(lane, PictureView(pictures[PicturePan]), 144, h - 16, 16, x0, s, W, w);

@@ -5,40 +5,10 @@
 #include <array>
 #include <cstdint>
 
-#include "song/song.h"
-#include "ui/track_recency.h"
+#include "editor/render_inputs.h"
 #include "ui/view_pictures.h"
-#include "ui/view_state.h"
 
 namespace tav::ui {
-
-// The preferences the picture depends on.
-struct RenderFlags {
-    bool drawDouble = true;       // Show All Tracks: the other group dimmed behind
-    bool slideOverlap = true;     // melody tracks drawn a few px apart
-    bool noteEnlarge = true;      // short notes keep a wider head at small zoom
-    bool alwaysCurrent = false;   // the select lane says Current
-};
-
-// The range selection as the picture shows it; track < 0 means none.
-struct SelectionMarks {
-    int track = -256;
-    int from = 0;  // inclusive steps
-    int to = 0;
-    bool allTracks = false;
-};
-
-// Everything one redraw reads.
-struct RenderInputs {
-    const song::Song* song = nullptr;
-    const ViewState* view = nullptr;
-    const TrackRecency* recency = nullptr;
-    const std::array<std::uint8_t, 256>* heldKeys = nullptr;  // by key number; may be null
-    RenderFlags flags;
-    SelectionMarks selection;
-    bool panLabelLit = false;
-    bool volumeLabelLit = false;
-};
 
 // Owns the back buffer and the strips. UI thread only.
 class PianoRollRenderer {
@@ -53,9 +23,9 @@ public:
     bool RebuildStrips(const ViewBitmaps& pictures, int beatsPerMeasure, int stepsPerBeat,
                        int noteWidth, int clientWidth);
     // Redraws the whole client area of the back buffer. Does nothing while a redraw runs.
-    void RedrawView(const ViewBitmaps& pictures, const RenderInputs& in);
+    void RedrawView(const ViewBitmaps& pictures, const editor::RenderInputs& in);
     // Redraws the select lane and the selection bar only.
-    void RedrawSelectionRow(const ViewBitmaps& pictures, const RenderInputs& in);
+    void RedrawSelectionRow(const ViewBitmaps& pictures, const editor::RenderInputs& in);
     // Drops the back buffer and both strips.
     void FreeViewBitmaps();
 

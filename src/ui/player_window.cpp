@@ -12,8 +12,8 @@
 #include "song/host.h"
 #include "sound/sound_engine.h"
 #include "ui/tool_window_font.h"
-#include "ui/view_state.h"
-#include "ui/workspace.h"
+#include "editor/view_state.h"
+#include "editor/workspace.h"
 
 namespace tav::ui {
 namespace {
@@ -46,7 +46,7 @@ QLineEdit* MakeDisplay(QWidget* parent, int control, const QFont& font) {
 
 }  // namespace
 
-PlayerWindow::PlayerWindow(Workspace& workspace, song::Host& host, PlayerHooks hooks, QWidget* owner)
+PlayerWindow::PlayerWindow(editor::Workspace& workspace, song::Host& host, PlayerHooks hooks, QWidget* owner)
     : FramelessToolWindow(owner), ws_(workspace), host_(host), hooks_(std::move(hooks)) {
     setObjectName(QStringLiteral("PLAYER"));
     int x = Margin;
@@ -98,10 +98,10 @@ bool PlayerWindow::Command(int command) {
     case PlayerLineLeft:
     case PlayerLineRight:
         if (hooks_.scrollHorizontal) {
-            const int code = command == PlayerPageLeft    ? ScrollPageBack
-                             : command == PlayerPageRight ? ScrollPageForward
-                             : command == PlayerLineLeft  ? ScrollLineBack
-                                                          : ScrollLineForward;
+            const int code = command == PlayerPageLeft    ? editor::ScrollPageBack
+                             : command == PlayerPageRight ? editor::ScrollPageForward
+                             : command == PlayerLineLeft  ? editor::ScrollLineBack
+                                                          : editor::ScrollLineForward;
             hooks_.scrollHorizontal(code);
         }
         break;

@@ -14,9 +14,12 @@ namespace tav::song {
 class Host;
 }
 
+namespace tav::editor {
+struct Workspace;
+}  // namespace tav::editor
+
 namespace tav::ui {
 
-struct Workspace;
 
 // Control numbers of the player window.
 enum PlayerControl : int {
@@ -54,7 +57,7 @@ public:
     // How often the position display reads the sequencer's published position, in ms.
     static constexpr int DisplayIntervalMs = 15;
 
-    PlayerWindow(Workspace& workspace, song::Host& host, PlayerHooks hooks, QWidget* owner);
+    PlayerWindow(editor::Workspace& workspace, song::Host& host, PlayerHooks hooks, QWidget* owner);
     ~PlayerWindow() override;
 
     // Runs command `command` (one of the buttons' numbers); false for any other number.
@@ -82,7 +85,7 @@ private:
     void GoTo(int position);
     void OnTimer();
 
-    Workspace& ws_;
+    editor::Workspace& ws_;
     song::Host& host_;
     PlayerHooks hooks_;
     QLineEdit* measure_ = nullptr;

@@ -9,7 +9,7 @@
 #include "edit/selection.h"
 #include "song/undo_history.h"
 #include "ui/dialog_commands.h"
-#include "ui/workspace.h"
+#include "editor/workspace.h"
 
 namespace tav::ui {
 
@@ -28,18 +28,18 @@ RangeDialog::~RangeDialog() { context_.EnablePlayer(true); }
 int RangeDialog::StepsPerMeasure() const { return edit::StepsPerMeasure(*context_.workspace.song); }
 
 edit::CopyDialogTexts RangeDialog::CopyDefaults() const {
-    const Workspace& ws = context_.workspace;
+    const editor::Workspace& ws = context_.workspace;
     return edit::CopyDialogDefaults(ws.selection, *ws.song, ws.song->currentTrack,
                                     context_.PlayerMeasureText().toStdString());
 }
 
 edit::MeasureRangeTexts RangeDialog::RangeDefaults() const {
-    const Workspace& ws = context_.workspace;
+    const editor::Workspace& ws = context_.workspace;
     return edit::MeasureRangeDefaults(ws.selection, *ws.song, ws.song->currentTrack);
 }
 
 edit::SwapDialogTexts RangeDialog::SwapDefaults() const {
-    const Workspace& ws = context_.workspace;
+    const editor::Workspace& ws = context_.workspace;
     return edit::SwapDialogDefaults(ws.selection, ws.song->currentTrack);
 }
 
@@ -52,7 +52,7 @@ bool RangeDialog::Failed(const edit::DialogMessage& error) {
 }
 
 void RangeDialog::RecordUndo() {
-    Workspace& ws = context_.workspace;
+    editor::Workspace& ws = context_.workspace;
     song::RecordUndo(*ws.history, *ws.song, ws.document, host_);
 }
 

@@ -20,8 +20,8 @@
 #include "song/safe_file.h"
 #include "song/song.h"
 #include "song/song_file.h"
-#include "ui/document_commands.h"
-#include "ui/workspace.h"
+#include "editor/document_commands.h"
+#include "editor/workspace.h"
 
 namespace tav::ui {
 
@@ -133,7 +133,7 @@ bool ProcessIsRunning(std::int64_t pid) {
     return kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
-RecoveryKeeper::RecoveryKeeper(const Workspace& workspace, std::string folder, std::int64_t pid, QObject* parent)
+RecoveryKeeper::RecoveryKeeper(const editor::Workspace& workspace, std::string folder, std::int64_t pid, QObject* parent)
     : QObject(parent), workspace_(workspace), folder_(std::move(folder)), pid_(pid) {
     copyPath_ = RecoveryCopyPath(folder_, pid_);
     timer_.setInterval(RecoveryIntervalMs);
@@ -162,7 +162,7 @@ QString RecoveryQuestion(const std::string& originalPath, std::int64_t modified)
         .arg(name, when);
 }
 
-bool OfferRecoveryCopy(DocumentContext& context, const std::string& folder, const RecoveryAsk& ask, QWidget* owner) {
+bool OfferRecoveryCopy(editor::DocumentContext& context, const std::string& folder, const RecoveryAsk& ask, QWidget* owner) {
     const std::int64_t self = getpid();
     RecoveryCopy copy;
     const auto running = [self](std::int64_t pid) { return pid == self || ProcessIsRunning(pid); };

@@ -17,10 +17,13 @@ struct Document;
 struct SongBlock;
 }  // namespace tav::song
 
-namespace tav::ui {
-
+namespace tav::editor {
 struct DocumentContext;
 struct Workspace;
+}  // namespace tav::editor
+
+namespace tav::ui {
+
 
 // How often a modified song is copied, in milliseconds.
 inline constexpr int RecoveryIntervalMs = 120000;
@@ -64,7 +67,7 @@ bool ProcessIsRunning(std::int64_t pid);
 class RecoveryKeeper : public QObject {
     Q_OBJECT
 public:
-    RecoveryKeeper(const Workspace& workspace, std::string folder, std::int64_t pid,
+    RecoveryKeeper(const editor::Workspace& workspace, std::string folder, std::int64_t pid,
                    QObject* parent = nullptr);
     ~RecoveryKeeper() override;
 
@@ -79,7 +82,7 @@ public:
     const std::string& copyPath() const { return copyPath_; }
 
 private:
-    const Workspace& workspace_;
+    const editor::Workspace& workspace_;
     std::string folder_;
     std::string copyPath_;
     std::int64_t pid_;
@@ -95,7 +98,7 @@ QString RecoveryQuestion(const std::string& originalPath, std::int64_t modified)
 // for the next start). `ask` shows the question and returns the answer; empty: a QMessageBox
 // owned by `owner`. Returns true when a copy was opened.
 using RecoveryAsk = std::function<song::MessageAnswer(const QString& question)>;
-bool OfferRecoveryCopy(DocumentContext& context, const std::string& folder, const RecoveryAsk& ask,
+bool OfferRecoveryCopy(editor::DocumentContext& context, const std::string& folder, const RecoveryAsk& ask,
                        QWidget* owner = nullptr);
 
 }  // namespace tav::ui

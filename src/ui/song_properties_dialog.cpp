@@ -16,7 +16,7 @@
 #include "song/text_table.h"
 #include "song/undo_history.h"
 #include "ui/dialog_commands.h"
-#include "ui/workspace.h"
+#include "editor/workspace.h"
 
 namespace tav::ui {
 
@@ -184,7 +184,7 @@ void SongPropertiesDialog::OnBpmFromWait() {
 }
 
 void SongPropertiesDialog::OnOk() {
-    Workspace& ws = context_.workspace;
+    editor::Workspace& ws = context_.workspace;
     const song::SongInfo current = song::GetSongInfo(*ws.song);
     // The undo step comes first and stays even when a check fails, so Undo then restores the
     // same state.

@@ -8,7 +8,7 @@
 
 #include "edit/range_dialog_fields.h"
 #include "ui/dialog_commands.h"
-#include "ui/workspace.h"
+#include "editor/workspace.h"
 
 namespace tav::ui {
 

@@ -4,7 +4,7 @@
 
 #include "song/settings.h"
 #include "ui/dialog_commands.h"
-#include "ui/workspace.h"
+#include "editor/workspace.h"
 
 namespace tav::ui {
 namespace {
@@ -16,7 +16,7 @@ constexpr int ToolbarToggleCommand = 40105;
 
 }  // namespace
 
-ToolWindows::ToolWindows(Workspace& workspace, song::Host& host, QWidget* owner, ToolWindowHooks hooks,
+ToolWindows::ToolWindows(editor::Workspace& workspace, song::Host& host, QWidget* owner, ToolWindowHooks hooks,
                          DialogContext* dialogs)
     : ws_(workspace) {
     TrackHooks trackHooks;
@@ -112,7 +112,7 @@ bool ToolWindows::Forward(int command) {
         track_->ClickMute(command - FirstMuteCommand);
         return true;
     }
-    if (const int button = ToolbarButtonForCommand(command)) return toolbar_->Command(button);
+    if (const int button = editor::ToolbarButtonForCommand(command)) return toolbar_->Command(button);
     return false;
 }
 

@@ -15,10 +15,13 @@ namespace tav::song {
 struct Settings;
 }
 
+namespace tav::editor {
+struct Workspace;
+}  // namespace tav::editor
+
 namespace tav::ui {
 
 struct DialogContext;
-struct Workspace;
 
 // What the tool windows ask of the main window. Empty hooks do nothing.
 struct ToolWindowHooks {
@@ -41,7 +44,7 @@ struct ToolWindowHooks {
 // UI thread.
 class ToolWindows {
 public:
-    ToolWindows(Workspace& workspace, song::Host& host, QWidget* owner, ToolWindowHooks hooks,
+    ToolWindows(editor::Workspace& workspace, song::Host& host, QWidget* owner, ToolWindowHooks hooks,
                 DialogContext* dialogs = nullptr);
     ~ToolWindows();
 
@@ -74,7 +77,7 @@ public:
     void SetEnabled(bool enabled);
 
 private:
-    Workspace& ws_;
+    editor::Workspace& ws_;
     // Children of the owner; whichever of the two goes first takes them along.
     QPointer<PlayerWindow> player_;
     QPointer<TrackWindow> track_;

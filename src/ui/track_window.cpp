@@ -10,7 +10,7 @@
 
 #include "song/host.h"
 #include "song/song.h"
-#include "ui/workspace.h"
+#include "editor/workspace.h"
 
 namespace tav::ui {
 namespace {
@@ -38,7 +38,7 @@ int TrackButtonControl(int t) {
 
 int MuteBoxControl(int t) { return t < 0 || t >= song::TrackCount ? 0 : MuteControls[t]; }
 
-TrackWindow::TrackWindow(Workspace& workspace, song::Host& host, TrackHooks hooks, QWidget* owner)
+TrackWindow::TrackWindow(editor::Workspace& workspace, song::Host& host, TrackHooks hooks, QWidget* owner)
     : FramelessToolWindow(owner), ws_(workspace), host_(host), hooks_(std::move(hooks)) {
     setObjectName(QStringLiteral("TRACK"));
     const int buttonsTop = Margin;
@@ -48,7 +48,7 @@ TrackWindow::TrackWindow(Workspace& workspace, song::Host& host, TrackHooks hook
     (new QLabel(QStringLiteral("Mute"), this))->setGeometry(Margin, boxesTop, LabelWidth, 16);
 
     for (int t = 0; t < song::TrackCount; ++t) {
-        auto* button = new QPushButton(QString::fromStdString(ui::TrackName(t)), this);
+        auto* button = new QPushButton(QString::fromStdString(editor::TrackName(t)), this);
         button->setObjectName(QString::number(TrackButtonControl(t)));
         button->setFocusPolicy(Qt::NoFocus);
         button->setGeometry(ColumnLeft(t), buttonsTop, TrackButtonWidth, TrackButtonHeight);
@@ -108,38 +108,38 @@ bool TrackWindow::Playing() const { return ws_.Playing(); }
 
 void TrackWindow::SelectTrack(int t) {
     if (t < 0 || t >= song::TrackCount) return;
-    ui::SelectTrack(ws_, host_, t, Playing());
-    name_->setText(QString::fromStdString(ui::TrackName(t)));
+    editor::SelectTrack(ws_, host_, t, Playing());
+    name_->setText(QString::fromStdString(editor::TrackName(t)));
     FocusMain();
 }
 
-void TrackWindow::SelectAdjacentTrack(int d) { SelectTrack(AdjacentTrack(ws_.song->currentTrack, d)); }
+void TrackWindow::SelectAdjacentTrack(int d) { SelectTrack(editor::AdjacentTrack(ws_.song->currentTrack, d)); }
 
 void TrackWindow::ClickMute(int t) {
     if (t < 0 || t >= song::TrackCount) return;
     muteBoxes_[static_cast<std::size_t>(t)]->click();
 }
 
-MuteStates TrackWindow::Mutes() const {
-    MuteStates m{};
+editor::MuteStates TrackWindow::Mutes() const {
+    editor::MuteStates m{};
     for (std::size_t t = 0; t < m.size(); ++t) m[t] = muteBoxes_[t]->isChecked();
     return m;
 }
 
-void TrackWindow::CopyMutesToSong() { ui::CopyMutesToSong(Mutes(), *ws_.song); }
+void TrackWindow::CopyMutesToSong() { editor::CopyMutesToSong(Mutes(), *ws_.song); }
 
-void TrackWindow::SetMutes(const MuteStates& mutes) {
+void TrackWindow::SetMutes(const editor::MuteStates& mutes) {
     for (std::size_t t = 0; t < mutes.size(); ++t) muteBoxes_[t]->setChecked(mutes[t]);
     CopyMutesToSong();
 }
 
 bool TrackWindow::Command(int control) {
-    MuteStates m = Mutes();
+    editor::MuteStates m = Mutes();
     switch (control) {
-    case TrackSolo: Solo(m, ws_.song->currentTrack); SetMutes(m); break;
-    case TrackMelodyMute: ToggleGroupMute(m, 0, 7); SetMutes(m); break;
-    case TrackDrumMute: ToggleGroupMute(m, 8, 15); SetMutes(m); break;
-    case TrackAllMute: ToggleGroupMute(m, 0, 15); SetMutes(m); break;
+    case TrackSolo: editor::Solo(m, ws_.song->currentTrack); SetMutes(m); break;
+    case TrackMelodyMute: editor::ToggleGroupMute(m, 0, 7); SetMutes(m); break;
+    case TrackDrumMute: editor::ToggleGroupMute(m, 8, 15); SetMutes(m); break;
+    case TrackAllMute: editor::ToggleGroupMute(m, 0, 15); SetMutes(m); break;
     case TrackZoomIn:
     case TrackZoomOut:
         if (hooks_.dispatch) hooks_.dispatch(control == TrackZoomIn ? ZoomInCommand : ZoomOutCommand);
@@ -178,7 +178,7 @@ void TrackWindow::ReloadTrackButtons() {
     for (int t = 0; t < song::TrackCount; ++t) {
         const QByteArray picture = "B_TRACK_" + QByteArray(1, song::TrackLetters[t]);
         SetButtonPicture(trackButtons_[static_cast<std::size_t>(t)], picture.constData(), TrackButtonWidth,
-                         TrackButtonHeight, QString::fromStdString(ui::TrackName(t)), theme);
+                         TrackButtonHeight, QString::fromStdString(editor::TrackName(t)), theme);
     }
     SetButtonPicture(solo_, "B_SOLO", 31, 17, QStringLiteral("Solo"), theme);
     SetButtonPicture(zoomIn_, "B_LOUPE_PLUS", 24, 24, QStringLiteral("+"), theme);

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "ui/frameless_tool_window.h"
-#include "ui/track_selection.h"
+#include "editor/track_selection.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -16,9 +16,12 @@ namespace tav::song {
 class Host;
 }
 
+namespace tav::editor {
+struct Workspace;
+}  // namespace tav::editor
+
 namespace tav::ui {
 
-struct Workspace;
 
 // Control numbers of the track window.
 enum TrackControl : int {
@@ -54,7 +57,7 @@ class TrackWindow : public FramelessToolWindow {
 public:
     // Clears the song's sixteen mute flags (the boxes start unchecked) and shows the wait and
     // track "1".
-    TrackWindow(Workspace& workspace, song::Host& host, TrackHooks hooks, QWidget* owner);
+    TrackWindow(editor::Workspace& workspace, song::Host& host, TrackHooks hooks, QWidget* owner);
 
     // Runs the action of control `control` as its click would; false when it has none.
     bool Command(int control);
@@ -66,7 +69,7 @@ public:
     void ClickMute(int t);
 
     // The boxes' states, and their copy into the song's mute flags.
-    MuteStates Mutes() const;
+    editor::MuteStates Mutes() const;
     void CopyMutesToSong();
 
     // Writes a text into 1004 or 1005.
@@ -79,10 +82,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void SetMutes(const MuteStates& mutes);
+    void SetMutes(const editor::MuteStates& mutes);
     bool Playing() const;
 
-    Workspace& ws_;
+    editor::Workspace& ws_;
     song::Host& host_;
     TrackHooks hooks_;
     std::array<QPushButton*, 16> trackButtons_{};

@@ -16,7 +16,7 @@
 #include <QVBoxLayout>
 
 #include "song/document.h"
-#include "ui/workspace.h"
+#include "editor/workspace.h"
 
 namespace tav::ui {
 
@@ -26,7 +26,7 @@ constexpr std::array<int, 3> Rates = {44100, 48000, 96000};
 // Steps of the progress bar; the frames are scaled to fit its int range.
 constexpr int ProgressSteps = 1000;
 
-QString ProposedWavName(const Workspace& workspace) {
+QString ProposedWavName(const editor::Workspace& workspace) {
     const QFileInfo song(QString::fromStdString(workspace.document.songPath));
     const QString base = song.completeBaseName().isEmpty() ? song.fileName() : song.completeBaseName();
     const QString name = base + QStringLiteral(".wav");
@@ -46,13 +46,13 @@ QString ChooseWavFile(QWidget* owner, const QString& proposed) {
 
 }  // namespace
 
-WavExportDialog::WavExportDialog(const WavExportOptions& options, QWidget* parent) : QDialog(parent) {
+WavExportDialog::WavExportDialog(const editor::WavExportOptions& options, QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Export WAV File"));
     auto* form = new QFormLayout;
     repeats_ = new QSpinBox(this);
     repeats_->setObjectName(QStringLiteral("repeats"));
-    repeats_->setRange(0, MaxExtraRepeats);
-    repeats_->setValue(std::clamp(options.extraRepeats, 0, MaxExtraRepeats));
+    repeats_->setRange(0, editor::MaxExtraRepeats);
+    repeats_->setValue(std::clamp(options.extraRepeats, 0, editor::MaxExtraRepeats));
     repeats_->setToolTip(QStringLiteral("How often the repeat range is played again after the first pass."));
     form->addRow(QStringLiteral("&Extra repeats:"), repeats_);
     rate_ = new QComboBox(this);
@@ -77,8 +77,8 @@ WavExportDialog::WavExportDialog(const WavExportOptions& options, QWidget* paren
     layout->addWidget(buttons);
 }
 
-WavExportOptions WavExportDialog::options() const {
-    WavExportOptions o;
+editor::WavExportOptions WavExportDialog::options() const {
+    editor::WavExportOptions o;
     o.extraRepeats = repeats_->value();
     o.sampleRate = rate_->currentData().toInt();
     o.fadeOut = fade_->isChecked();
@@ -86,37 +86,37 @@ WavExportOptions WavExportDialog::options() const {
     return o;
 }
 
-QString WavExportMessage(WavExportResult result) {
+QString WavExportMessage(editor::WavExportResult result) {
     switch (result) {
-    case WavExportResult::CannotWrite:
+    case editor::WavExportResult::CannotWrite:
         return QStringLiteral("The WAV file cannot be written. Check that the folder exists, that you may "
                               "write in it and that the disk has room.");
-    case WavExportResult::TooLong:
+    case editor::WavExportResult::TooLong:
         return QStringLiteral("The song with these repeats is too long for a WAV file (4 GB at most). "
                               "Choose fewer repeats or a lower sample rate.");
-    case WavExportResult::BadOptions:
+    case editor::WavExportResult::BadOptions:
         return QStringLiteral("The song cannot be rendered with these options.");
-    case WavExportResult::Done:
-    case WavExportResult::Cancelled:
+    case editor::WavExportResult::Done:
+    case editor::WavExportResult::Cancelled:
         break;
     }
     return {};
 }
 
-WavExportResult ExportWavCommand(const Workspace& workspace, const sound::InstrumentSource& source,
-                                 WavExportOptions& options, QWidget* owner, const WavExportHooks& hooks) {
-    WavExportOptions chosen = options;
+editor::WavExportResult ExportWavCommand(const editor::Workspace& workspace, const sound::InstrumentSource& source,
+                                 editor::WavExportOptions& options, QWidget* owner, const WavExportHooks& hooks) {
+    editor::WavExportOptions chosen = options;
     if (hooks.editOptions) {
-        if (!hooks.editOptions(chosen)) return WavExportResult::Cancelled;
+        if (!hooks.editOptions(chosen)) return editor::WavExportResult::Cancelled;
     } else {
         WavExportDialog dialog(chosen, owner);
-        if (dialog.exec() != QDialog::Accepted) return WavExportResult::Cancelled;
+        if (dialog.exec() != QDialog::Accepted) return editor::WavExportResult::Cancelled;
         chosen = dialog.options();
     }
     options = chosen;
     const QString proposed = ProposedWavName(workspace);
     const QString path = hooks.chooseFile ? hooks.chooseFile(proposed) : ChooseWavFile(owner, proposed);
-    if (path.isEmpty()) return WavExportResult::Cancelled;
+    if (path.isEmpty()) return editor::WavExportResult::Cancelled;
 
     QProgressDialog progress(QStringLiteral("Rendering %1...").arg(QFileInfo(path).fileName()),
                              QStringLiteral("Cancel"), 0, ProgressSteps, owner);
@@ -134,7 +134,7 @@ WavExportResult ExportWavCommand(const Workspace& workspace, const sound::Instru
         }
         return !progress.wasCanceled();
     };
-    const WavExportResult result = ExportWav(*workspace.song, source, chosen, path.toStdString(), report);
+    const editor::WavExportResult result = ExportWav(*workspace.song, source, chosen, path.toStdString(), report);
     progress.reset();
     const QString message = WavExportMessage(result);
     if (!message.isEmpty()) {

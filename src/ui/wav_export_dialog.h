@@ -6,7 +6,7 @@
 #include <QString>
 #include <functional>
 
-#include "ui/wav_export.h"
+#include "editor/wav_export.h"
 
 class QCheckBox;
 class QComboBox;
@@ -16,9 +16,12 @@ namespace tav::song {
 class Host;
 }
 
+namespace tav::editor {
+struct Workspace;
+}  // namespace tav::editor
+
 namespace tav::ui {
 
-struct Workspace;
 
 // The command number of File > Export > "  &WAV File (*.wav)...".
 inline constexpr int CommandExportWav = 40300;
@@ -28,9 +31,9 @@ inline constexpr char ExportWavMenuText[] = "  &WAV File (*.wav)...";
 class WavExportDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit WavExportDialog(const WavExportOptions& options, QWidget* parent = nullptr);
+    explicit WavExportDialog(const editor::WavExportOptions& options, QWidget* parent = nullptr);
 
-    WavExportOptions options() const;
+    editor::WavExportOptions options() const;
 
     QSpinBox* repeatsBox() const { return repeats_; }
     QCheckBox* fadeBox() const { return fade_; }
@@ -47,7 +50,7 @@ private:
 // Hooks of the command; empty ones use the real dialogs.
 struct WavExportHooks {
     // Edits the options; false when cancelled.
-    std::function<bool(WavExportOptions& options)> editOptions;
+    std::function<bool(editor::WavExportOptions& options)> editOptions;
     // Asks for the file; empty when cancelled. `proposed` is the song's name with ".wav".
     std::function<QString(const QString& proposed)> chooseFile;
     // Shows a message with the program's own text: error or notice.
@@ -57,11 +60,11 @@ struct WavExportHooks {
 // The command: options, file name, render with a modal progress dialog (Cancel stops it and
 // removes what was written). `options` is kept between exports. Refused while playing by the
 // caller. Returns the result of the export (Cancelled when a dialog was cancelled).
-WavExportResult ExportWavCommand(const Workspace& workspace, const sound::InstrumentSource& source,
-                                 WavExportOptions& options, QWidget* owner,
+editor::WavExportResult ExportWavCommand(const editor::Workspace& workspace, const sound::InstrumentSource& source,
+                                 editor::WavExportOptions& options, QWidget* owner,
                                  const WavExportHooks& hooks = {});
 
 // The message shown for a result (empty for Done and Cancelled).
-QString WavExportMessage(WavExportResult result);
+QString WavExportMessage(editor::WavExportResult result);
 
 }  // namespace tav::ui

@@ -7,9 +7,10 @@
 #include <QTimer>
 
 #include "ui/accelerator_filter.h"
-#include "ui/accelerator_table.h"
+#include "editor/accelerator_table.h"
 
 using namespace tav::ui;
+using namespace tav::editor;
 
 namespace {
 
@@ -59,17 +60,12 @@ private slots:
         QVERIFY(field->text().isEmpty());  // none of them reached the text field
     }
 
-    void lookupRules() {
-        QCOMPARE(FindAccelerator(Qt::Key_9, AccelNone), 0);
-        QCOMPARE(FindAccelerator(Qt::Key_Z, AccelNone), 0);  // a playing key
-        QCOMPARE(FindAccelerator(Qt::Key_1, AccelKeypad), 40148);
-        QCOMPARE(FindAccelerator(Qt::Key_1, AccelNone), 40028);
-        QCOMPARE(FindAccelerator(Qt::Key_Left, AccelAlt | AccelKeypad), 40102);
-        QCOMPARE(FindAccelerator(Qt::Key_3, AccelCtrl), 40243);
-        QCOMPARE(FindAccelerator(Qt::Key_5, AccelCtrl | AccelAlt), 40275);
+    void keyEventsGiveTheirCommand() {
         // Shift+1 arrives as the layout's symbol on that key.
         QKeyEvent shifted(QEvent::KeyPress, Qt::Key_Exclam, Qt::ShiftModifier, "!");
-        QCOMPARE(FindAccelerator(shifted), 40075);
+        QCOMPARE(KeyCommand(shifted), 40075);
+        QKeyEvent pad(QEvent::KeyPress, Qt::Key_1, Qt::KeypadModifier, "1");
+        QCOMPARE(KeyCommand(pad), 40148);
     }
 
     void toolWindowsTakeAcceleratorsModalDialogsDoNot() {

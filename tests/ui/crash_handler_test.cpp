@@ -10,11 +10,12 @@
 #include "song/song_file.h"
 #include "support/recording_host.h"
 #include "ui/crash_handler.h"
-#include "ui/document_fixture.h"
+#include "editor/document_fixture.h"
 #include "ui/recovery.h"
-#include "ui/workspace.h"
+#include "editor/workspace.h"
 
 namespace song = tav::song;
+namespace editor = tav::editor;
 namespace ui = tav::ui;
 
 namespace {
@@ -27,7 +28,7 @@ constexpr std::int64_t ChildRun = 3999998;
 int RunCrashingChild(char** argv) {
     const rlimit noCore{0, 0};
     setrlimit(RLIMIT_CORE, &noCore);
-    ui::Workspace ws;
+    editor::Workspace ws;
     tav::test::RecordingHost host;
     song::InitSong(*ws.song, host);
     tav::test::AddNote(*ws.song, 5, 60, 48);

@@ -12,14 +12,14 @@
 #include "ui/default_pan_volume_dialog.h"
 #include "ui/dialog_commands.h"
 #include "ui/memory_usage_dialog.h"
-#include "ui/workspace.h"
+#include "editor/workspace.h"
 
 using namespace tav;
 
 namespace {
 
 struct Fixture {
-    ui::Workspace ws;
+    editor::Workspace ws;
     test::RecordingHost host;
     ui::DialogContext context{ws, host, nullptr};
     QString chosen;        // what the file dialog answers

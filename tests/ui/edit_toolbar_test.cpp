@@ -20,7 +20,7 @@ class EditToolbarTest : public QObject {
     std::unique_ptr<test::ToolWindowsFixture> f;
 
     EditToolbar& bar() { return f->tools->toolbar(); }
-    QString Status() { return bar().ControlText(ToolbarStatus); }
+    QString Status() { return bar().ControlText(editor::ToolbarStatus); }
     void Click(int control) {
         auto* b = bar().findChild<QPushButton*>(QString::number(control));
         QVERIFY2(b, qPrintable(QString::number(control)));
@@ -55,7 +55,7 @@ private slots:
     // and no control covers another.
     void linesAndButtonsHoldTheirTexts() {
         auto fill = [](int number, std::initializer_list<std::string_view> args) {
-            return QString::fromStdString(FillText(song::StringText(number), args));
+            return QString::fromStdString(editor::FillText(song::StringText(number), args));
         };
         const QString statusTexts[] = {
             fill(69, {}) + fill(70, {}),
@@ -278,9 +278,9 @@ private slots:
     }
 
     void fillTextTakesArgumentsInOrder() {
-        QCOMPARE(FillText("Track %c from measure %d-%d", {"Q", "2", "4"}), std::string("Track Q from measure 2-4"));
-        QCOMPARE(FillText("%d-%d and 100%", {"1"}), std::string("1- and 100%"));
-        QCOMPARE(FillText(std::string(300, 'a') + "%d", {"9"}).size(), std::size_t(255));
+        QCOMPARE(editor::FillText("Track %c from measure %d-%d", {"Q", "2", "4"}), std::string("Track Q from measure 2-4"));
+        QCOMPARE(editor::FillText("%d-%d and 100%", {"1"}), std::string("1- and 100%"));
+        QCOMPARE(editor::FillText(std::string(300, 'a') + "%d", {"9"}).size(), std::size_t(255));
     }
 };
 

@@ -16,12 +16,13 @@
 #include "sound/sound_engine.h"
 #include "ui/editor_session.h"
 #include "ui/main_window.h"
-#include "ui/menu_table.h"
+#include "editor/menu_table.h"
 #include "ui/piano_roll_view.h"
 #include "ui/tool_windows.h"
 
 using namespace tav;
 using namespace tav::ui;
+using namespace tav::editor;
 
 class EditorSessionTest : public QObject {
     Q_OBJECT

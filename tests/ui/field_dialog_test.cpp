@@ -12,14 +12,14 @@
 #include "ui/delete_dialog.h"
 #include "ui/dialog_commands.h"
 #include "ui/song_properties_dialog.h"
-#include "ui/workspace.h"
+#include "editor/workspace.h"
 
 using namespace tav;
 
 namespace {
 
 struct Fixture {
-    ui::Workspace ws;
+    editor::Workspace ws;
     test::RecordingHost host;
     ui::DialogContext context{ws, host, nullptr};
     Fixture() { ws.selection = {0, 16, 47, 0}; }

@@ -10,14 +10,14 @@
 #include "support/recording_host.h"
 #include "ui/dialog_commands.h"
 #include "ui/instruments_dialog.h"
-#include "ui/workspace.h"
+#include "editor/workspace.h"
 
 using namespace tav;
 
 namespace {
 
 struct Fixture {
-    ui::Workspace ws;
+    editor::Workspace ws;
     test::RecordingHost host;
     ui::DialogContext context{ws, host, nullptr};
     Fixture() {

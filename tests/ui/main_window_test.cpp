@@ -17,15 +17,16 @@
 
 #include "edit/note_edit.h"
 #include "song/song_file.h"
-#include "ui/accelerator_table.h"
+#include "editor/accelerator_table.h"
 #include "ui/dialog_commands.h"
-#include "ui/document_commands.h"
+#include "editor/document_commands.h"
 #include "ui/main_window.h"
-#include "ui/menu_table.h"
+#include "editor/menu_table.h"
 #include "ui/piano_roll_view.h"
 
 using namespace tav;
 using namespace tav::ui;
+using namespace tav::editor;
 
 class MainWindowTest : public QObject {
     Q_OBJECT

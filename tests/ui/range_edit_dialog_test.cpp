@@ -14,14 +14,14 @@
 #include "ui/multi_copy_dialog.h"
 #include "ui/range_modifier_dialog.h"
 #include "ui/swap_dialog.h"
-#include "ui/workspace.h"
+#include "editor/workspace.h"
 
 using namespace tav;
 
 namespace {
 
 struct Fixture {
-    ui::Workspace ws;
+    editor::Workspace ws;
     test::RecordingHost host;
     ui::DialogContext context{ws, host, nullptr};
     int playerDisabled = 0;

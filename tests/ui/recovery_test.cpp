@@ -5,7 +5,7 @@
 #include <utime.h>
 
 #include "song/document.h"
-#include "ui/document_fixture.h"
+#include "editor/document_fixture.h"
 #include "ui/recovery.h"
 
 using tav::test::AddNote;

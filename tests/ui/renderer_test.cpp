@@ -7,6 +7,7 @@
 
 using namespace tav;
 using namespace tav::ui;
+using namespace tav::editor;
 
 namespace {
 
@@ -75,7 +76,7 @@ class RendererTest : public QObject {
     void Draw() {
         renderer.RebuildStrips(pictures, song->beatsPerMeasure, song->stepsPerBeat, view.noteWidth,
                                view.clientWidth);
-        RenderInputs in;
+        editor::RenderInputs in;
         in.song = song.get();
         in.view = &view;
         in.recency = &recency;
@@ -96,13 +97,13 @@ private slots:
     void init() {
         for (int s = 0; s < ViewPictureCount; ++s) pictures.Store(s, CodedPicture(s));
         song = std::make_unique<song::Song>();
-        view = ViewState();
+        view = editor::ViewState();
         view.clientWidth = 560;
         view.clientHeight = 500;
         view.scrollY = 33;
-        recency = TrackRecency();
-        flags = RenderFlags();
-        selection = SelectionMarks();
+        recency = editor::TrackRecency();
+        flags = editor::RenderFlags();
+        selection = editor::SelectionMarks();
     }
 
     void headAndTailAtFullWidth() {
@@ -294,7 +295,7 @@ private slots:
         Draw();
         QVERIFY(!renderer.GridStrip().isNull());
         QVERIFY(renderer.GridStrip().width() <= 2 * 4096 + view.clientWidth);
-        RenderInputs in;
+        editor::RenderInputs in;
         in.song = song.get();
         in.view = &view;
         in.recency = &recency;
@@ -316,7 +317,7 @@ private slots:
         std::array<std::uint8_t, 256> held{};
         held[60] = 1;  // a C, its row at y 24
         renderer.RebuildStrips(pictures, 4, 4, 16, view.clientWidth);
-        RenderInputs in;
+        editor::RenderInputs in;
         in.song = song.get();
         in.view = &view;
         in.recency = &recency;
@@ -337,7 +338,7 @@ private slots:
         flags.alwaysCurrent = true;
         Draw();
         QCOMPARE(At(10, h - 10), (Source{PictureNote, 10, 214}));
-        RenderInputs in;
+        editor::RenderInputs in;
         in.song = song.get();
         in.view = &view;
         in.recency = &recency;
@@ -353,7 +354,7 @@ private slots:
         Draw();
         const int h = view.clientHeight;
         selection = {0, 2, 3, false};
-        RenderInputs in;
+        editor::RenderInputs in;
         in.song = song.get();
         in.view = &view;
         in.recency = &recency;

@@ -26,7 +26,7 @@
 #include "ui/swap_dialog.h"
 #include "ui/themes_dialog.h"
 #include "ui/wav_export_dialog.h"
-#include "ui/workspace.h"
+#include "editor/workspace.h"
 
 using namespace tav;
 
@@ -75,7 +75,7 @@ QStringList LayoutProblems(QWidget& dialog) {
 class ScreenshotDialogTest : public QObject {
     Q_OBJECT
 private:
-    ui::Workspace ws;
+    editor::Workspace ws;
     test::RecordingHost host;
     ui::DialogContext context{ws, host, nullptr};
     QTemporaryDir temp;
@@ -160,7 +160,7 @@ private slots:
             Shoot(d, "themes");
         }
         {
-            ui::WavExportDialog d(ui::WavExportOptions{}, nullptr);
+            ui::WavExportDialog d(editor::WavExportOptions{}, nullptr);
             Shoot(d, "wav_export");
         }
         {

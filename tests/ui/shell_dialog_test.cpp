@@ -16,14 +16,14 @@
 #include "ui/help_window.h"
 #include "ui/midi_export_dialog.h"
 #include "ui/themes_dialog.h"
-#include "ui/workspace.h"
+#include "editor/workspace.h"
 
 using namespace tav;
 
 namespace {
 
 struct Fixture {
-    ui::Workspace ws;
+    editor::Workspace ws;
     test::RecordingHost host;
     ui::DialogContext context{ws, host, nullptr};
 };

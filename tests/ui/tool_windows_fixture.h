@@ -11,7 +11,7 @@
 #include "sound/test_instruments.h"
 #include "support/recording_host.h"
 #include "ui/tool_windows.h"
-#include "ui/workspace.h"
+#include "editor/workspace.h"
 
 namespace tav::test {
 
@@ -63,7 +63,7 @@ struct ToolWindowsFixture {
         return false;
     }
 
-    ui::Workspace ws;
+    editor::Workspace ws;
     ToolWindowsHost host;
     TestInstruments instruments;
     std::unique_ptr<sound::SoundEngine> engine;

@@ -10,6 +10,7 @@
 
 using namespace tav;
 using namespace tav::ui;
+using namespace tav::editor;
 
 namespace {
 
@@ -79,7 +80,7 @@ private slots:
         QVERIFY(f->host.Called("preview 8 36 80"));
         QCOMPARE(f->ws.recency.drums[0], 8);
         QCOMPARE(f->ws.selection.track, 8);
-        QCOMPARE(f->tools->toolbar().ControlText(ToolbarStatus), QString("Track Q selection"));
+        QCOMPARE(f->tools->toolbar().ControlText(editor::ToolbarStatus), QString("Track Q selection"));
         QVERIFY(f->host.Called("redraw"));
         QCOMPARE(f->focusCount, 1);
     }
@@ -93,7 +94,7 @@ private slots:
         f->ws.selection.allTracks = 1;
         win().SelectTrack(12);
         QCOMPARE(f->ws.selection.track, 12);
-        QCOMPARE(f->tools->toolbar().ControlText(ToolbarStatus), QString("Selection of all tracks"));
+        QCOMPARE(f->tools->toolbar().ControlText(editor::ToolbarStatus), QString("Selection of all tracks"));
         // Without a selection nothing is made up.
         f->ws.selection.track = edit::NoSelection;
         f->host.calls.clear();
@@ -115,7 +116,7 @@ private slots:
         QCOMPARE(win().ControlText(TrackNameBox), QString("I"));
         win().SelectAdjacentTrack(1);
         QCOMPARE(int(f->ws.song->currentTrack), 0);
-        QCOMPARE(AdjacentTrack(3, -20), 15);
+        QCOMPARE(editor::AdjacentTrack(3, -20), 15);
     }
 
     void trackKeysAndMuteKeysAreForwarded() {

@@ -4,11 +4,12 @@
 
 #include "sound/test_instruments.h"
 #include "support/recording_host.h"
-#include "ui/document_fixture.h"
-#include "ui/wav_export.h"
+#include "editor/document_fixture.h"
+#include "editor/wav_export.h"
 #include "ui/wav_export_dialog.h"
 
 namespace song = tav::song;
+namespace editor = tav::editor;
 namespace ui = tav::ui;
 
 namespace {
@@ -51,21 +52,21 @@ private slots:
 
 void WavExportTest::lastPassAndFade() {
     auto s = ShortSong();
-    ui::WavExportOptions o;
+    editor::WavExportOptions o;
     o.extraRepeats = 2;
-    const tav::sound::RenderOptions r = ui::RenderOptionsFor(o);
+    const tav::sound::RenderOptions r = editor::RenderOptionsFor(o);
     QCOMPARE(r.passes, 3);
     // 8 steps, then two passes of 4, at 10 ms a step and 48000 Hz: 480 frames a step.
-    const ui::FramesSpan span = ui::LastPassFrames(*s, r);
+    const editor::FramesSpan span = editor::LastPassFrames(*s, r);
     QCOMPARE(span.start, std::int64_t{12 * 480});
     QCOMPARE(span.end, std::int64_t{16 * 480});
-    QCOMPARE(ui::FadeGain(span, 0), 1.0f);
-    QCOMPARE(ui::FadeGain(span, span.start), 1.0f);
-    QCOMPARE(ui::FadeGain(span, (span.start + span.end) / 2), 0.5f);
-    QCOMPARE(ui::FadeGain(span, span.end), 0.0f);
+    QCOMPARE(editor::FadeGain(span, 0), 1.0f);
+    QCOMPARE(editor::FadeGain(span, span.start), 1.0f);
+    QCOMPARE(editor::FadeGain(span, (span.start + span.end) / 2), 0.5f);
+    QCOMPARE(editor::FadeGain(span, span.end), 0.0f);
     // One pass only: the fade covers the whole song.
     o.extraRepeats = 0;
-    QCOMPARE(ui::LastPassFrames(*s, ui::RenderOptionsFor(o)).start, std::int64_t{0});
+    QCOMPARE(editor::LastPassFrames(*s, editor::RenderOptionsFor(o)).start, std::int64_t{0});
 }
 
 void WavExportTest::stemPaths_data() {
@@ -82,14 +83,14 @@ void WavExportTest::stemPaths() {
     QFETCH(QString, path);
     QFETCH(int, track);
     QFETCH(QString, stem);
-    QCOMPARE(QString::fromStdString(ui::StemPath(path.toStdString(), track)), stem);
+    QCOMPARE(QString::fromStdString(editor::StemPath(path.toStdString(), track)), stem);
 }
 
 void WavExportTest::mixAndStemsAreWritten() {
     QTemporaryDir dir;
     auto s = ShortSong();
     tav::test::TestInstruments instruments;
-    ui::WavExportOptions o;
+    editor::WavExportOptions o;
     o.extraRepeats = 1;
     o.fadeOut = true;
     const std::string path = dir.filePath(QStringLiteral("mix.wav")).toStdString();
@@ -100,10 +101,10 @@ void WavExportTest::mixAndStemsAreWritten() {
         return true;
     };
     std::vector<std::string> written;
-    QCOMPARE(ui::ExportWav(*s, instruments, o, path, progress, &written), ui::WavExportResult::Done);
+    QCOMPARE(editor::ExportWav(*s, instruments, o, path, progress, &written), editor::WavExportResult::Done);
     QCOMPARE(written, std::vector<std::string>{path});
     const QByteArray wav = ReadAll(path);
-    const std::int64_t frames = tav::sound::RenderFrameCount(*s, ui::RenderOptionsFor(o));
+    const std::int64_t frames = tav::sound::RenderFrameCount(*s, editor::RenderOptionsFor(o));
     QCOMPARE(wav.left(4), QByteArray("RIFF"));
     QCOMPARE(std::int64_t(Le32(wav, 40)), frames * 4);
     QCOMPARE(std::int64_t(wav.size()), 44 + frames * 4);
@@ -111,7 +112,7 @@ void WavExportTest::mixAndStemsAreWritten() {
     // Sound in the first pass; silence from the end of the faded last pass on.
     const auto* samples = reinterpret_cast<const std::int16_t*>(wav.constData() + 44);
     int loudFirst = 0, loudAfter = 0;
-    const ui::FramesSpan span = ui::LastPassFrames(*s, ui::RenderOptionsFor(o));
+    const editor::FramesSpan span = editor::LastPassFrames(*s, editor::RenderOptionsFor(o));
     for (std::int64_t i = 0; i < frames * 2; ++i) {
         if (i / 2 < span.start && samples[i] != 0) ++loudFirst;
         if (i / 2 >= span.end && samples[i] != 0) ++loudAfter;
@@ -121,9 +122,9 @@ void WavExportTest::mixAndStemsAreWritten() {
 
     // Stems: the two tracks with notes, nothing for the empty ones.
     o.stems = true;
-    QCOMPARE(ui::ExportWav(*s, instruments, o, path, {}, &written), ui::WavExportResult::Done);
-    QCOMPARE(written, (std::vector<std::string>{ui::StemPath(path, 0), ui::StemPath(path, 8)}));
-    QVERIFY(ReadAll(ui::StemPath(path, 0)) != ReadAll(ui::StemPath(path, 8)));
+    QCOMPARE(editor::ExportWav(*s, instruments, o, path, {}, &written), editor::WavExportResult::Done);
+    QCOMPARE(written, (std::vector<std::string>{editor::StemPath(path, 0), editor::StemPath(path, 8)}));
+    QVERIFY(ReadAll(editor::StemPath(path, 0)) != ReadAll(editor::StemPath(path, 8)));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 3);
 }
 
@@ -131,54 +132,54 @@ void WavExportTest::cancelAndFailureLeaveNoFiles() {
     QTemporaryDir dir;
     auto s = ShortSong();
     tav::test::TestInstruments instruments;
-    ui::WavExportOptions o;
+    editor::WavExportOptions o;
     o.stems = true;
     o.extraRepeats = 20;
     const std::string path = dir.filePath(QStringLiteral("out.wav")).toStdString();
     // Cancelled in the second stem: the first one is taken back too.
-    const std::int64_t frames = tav::sound::RenderFrameCount(*s, ui::RenderOptionsFor(o));
+    const std::int64_t frames = tav::sound::RenderFrameCount(*s, editor::RenderOptionsFor(o));
     const auto cancelLate = [frames](std::int64_t done, std::int64_t) { return done < frames + 1000; };
     std::vector<std::string> written{"x"};
-    QCOMPARE(ui::ExportWav(*s, instruments, o, path, cancelLate, &written), ui::WavExportResult::Cancelled);
+    QCOMPARE(editor::ExportWav(*s, instruments, o, path, cancelLate, &written), editor::WavExportResult::Cancelled);
     QVERIFY(written.empty());
     QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
 
-    QCOMPARE(ui::ExportWav(*s, instruments, o, dir.filePath("missing/out.wav").toStdString(), {}),
-             ui::WavExportResult::CannotWrite);
-    o.extraRepeats = ui::MaxExtraRepeats + 1;
-    QCOMPARE(ui::ExportWav(*s, instruments, o, path, {}), ui::WavExportResult::BadOptions);
+    QCOMPARE(editor::ExportWav(*s, instruments, o, dir.filePath("missing/out.wav").toStdString(), {}),
+             editor::WavExportResult::CannotWrite);
+    o.extraRepeats = editor::MaxExtraRepeats + 1;
+    QCOMPARE(editor::ExportWav(*s, instruments, o, path, {}), editor::WavExportResult::BadOptions);
     // Too long for a WAV file's 32-bit sizes.
     s->wait = 60000;
     s->repeatEnd = 15984;
     o.extraRepeats = 0;
-    QCOMPARE(ui::ExportWav(*s, instruments, o, path, {}), ui::WavExportResult::TooLong);
-    QVERIFY(!ui::WavExportMessage(ui::WavExportResult::TooLong).isEmpty());
-    QVERIFY(ui::WavExportMessage(ui::WavExportResult::Cancelled).isEmpty());
+    QCOMPARE(editor::ExportWav(*s, instruments, o, path, {}), editor::WavExportResult::TooLong);
+    QVERIFY(!ui::WavExportMessage(editor::WavExportResult::TooLong).isEmpty());
+    QVERIFY(ui::WavExportMessage(editor::WavExportResult::Cancelled).isEmpty());
 }
 
 void WavExportTest::dialogKeepsItsOptions() {
-    ui::WavExportOptions o;
+    editor::WavExportOptions o;
     o.extraRepeats = 3;
     o.fadeOut = true;
     o.sampleRate = 44100;
     ui::WavExportDialog dialog(o);
-    const ui::WavExportOptions back = dialog.options();
+    const editor::WavExportOptions back = dialog.options();
     QCOMPARE(back.extraRepeats, 3);
     QVERIFY(back.fadeOut);
     QVERIFY(!back.stems);
     QCOMPARE(back.sampleRate, 44100);
     // The command with scripted dialogs writes the file and remembers the options.
     QTemporaryDir dir;
-    ui::Workspace ws;
+    editor::Workspace ws;
     tav::test::RecordingHost host;
     song::InitSong(*ws.song, host);
     ws.song->wait = 10;
     ws.song->repeatEnd = 8;
     tav::test::TestInstruments instruments;
-    ui::WavExportOptions kept;
+    editor::WavExportOptions kept;
     QString proposed;
     ui::WavExportHooks hooks;
-    hooks.editOptions = [](ui::WavExportOptions& e) {
+    hooks.editOptions = [](editor::WavExportOptions& e) {
         e.stems = false;
         e.extraRepeats = 2;
         return true;
@@ -188,7 +189,7 @@ void WavExportTest::dialogKeepsItsOptions() {
         proposed = p;
         return path;
     };
-    QCOMPARE(ui::ExportWavCommand(ws, instruments, kept, nullptr, hooks), ui::WavExportResult::Done);
+    QCOMPARE(ui::ExportWavCommand(ws, instruments, kept, nullptr, hooks), editor::WavExportResult::Done);
     QCOMPARE(kept.extraRepeats, 2);
     QCOMPARE(proposed, QStringLiteral("Untitled.wav"));
     QVERIFY(QFile::exists(path));

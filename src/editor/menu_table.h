@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The main menu "TAVRELOMENU" as data: every item with its command, text and start state.
+#pragma once
+#include <span>
+
+namespace tav::editor {
+
+enum class MenuEntryKind {
+    Popup,      // opens a sub-menu; the entries up to the matching PopupEnd belong to it
+    PopupEnd,
+    Item,       // a command item
+    Heading,    // a disabled heading (never enabled)
+    Separator,
+};
+
+struct MenuEntry {
+    MenuEntryKind kind;
+    int command;       // 0 for popups, ends and separators
+    const char* text;  // "\t" separates the key text shown on the right
+    bool grey;         // starts greyed
+    bool checkable;    // carries a preference's check mark
+};
+
+// The whole menu bar in order, popups nested by Popup / PopupEnd.
+std::span<const MenuEntry> MainMenuTable();
+
+// Commands of the menu.
+inline constexpr int CommandZoomIn = 40282;
+inline constexpr int CommandZoomOut = 40283;
+inline constexpr int CommandZoomInKey = 40284;
+inline constexpr int CommandZoomOutKey = 40285;
+inline constexpr int CommandUndo = 40106;
+inline constexpr int CommandRedo = 40108;
+inline constexpr int CommandQuit = 40008;
+inline constexpr int CommandFirstRecent = 40124;  // 40124..40133 slots 0..9
+
+}  // namespace tav::editor

@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the edit toolbar's buttons do to the selection and the song, with their status texts.
+#pragma once
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace tav::song {
+class Host;
+}
+
+namespace tav::editor {
+
+struct Workspace;
+
+// Control numbers of the edit toolbar.
+enum ToolbarControl : int {
+    ToolbarCurrentPlus1 = 1053,  // "+1" current track; "+2".."+16" are 1056..1060
+    ToolbarAllPlus1 = 1061,      // "+1".."+16" all tracks: 1061..1066
+    ToolbarDuplicate1 = 1067,    // "x1".."x4": 1067..1070
+    ToolbarClear = 1072,
+    ToolbarHide = 1073,
+    ToolbarStatus = 1074,
+    ToolbarInsert = 1075,
+    ToolbarRemove = 1076,
+    ToolbarIndicatorCurrent = 1082,
+    ToolbarIndicatorGrid = 1083,
+    ToolbarIndicatorDrag = 1084,
+    ToolbarHint = 1117,
+};
+
+// The N of a "+N" button (1, 2, 3, 4, 8 or 16) and whether it selects all tracks; N is 0 for
+// any other control.
+struct MeasureButton {
+    int measures = 0;
+    bool allTracks = false;
+};
+MeasureButton MeasureButtonFor(int control);
+
+// The toolbar button a forwarded command presses (numeric pad, Delete, Insert, Backspace), or 0.
+int ToolbarButtonForCommand(int command);
+
+// Replaces each "%c" and "%d" of `format`, in order, by the next argument; a format with more
+// fields than arguments keeps the extra fields empty. The result is at most `limit` bytes.
+std::string FillText(std::string_view format, std::initializer_list<std::string_view> args,
+                     std::size_t limit = 255);
+
+// The toolbar's actions on the workspace. They do not check for playback: the toolbar skips
+// them while the song plays. Status texts go to control 1074 through the host. UI thread.
+class ToolbarActions {
+public:
+    ToolbarActions(Workspace& workspace, song::Host& host) : ws_(workspace), host_(host) {}
+
+    // Runs the action of button `control`; false for a control that has none (1073 included).
+    bool Press(int control);
+
+    // "+N": selects N measures from the measure at the view's left edge.
+    void SelectMeasures(int n, bool allTracks);
+    // "xN": duplicates the selection N times (1..4) to the view's left edge.
+    void Duplicate(int n);
+    void Clear();
+    void Insert();
+    void Remove();
+    // A right click on the toolbar: drops the selection and empties the status line.
+    void DropSelection();
+    // The indicators from the three preferences, through host.ShowIndicators.
+    void ShowIndicators();
+
+    // The N of the last "+N" button; used only in the duplicate message.
+    int lastExtension() const { return lastExtension_; }
+
+private:
+    int LeftMeasure() const;
+    // Shows the status text followed by `suffix` in 1074; the status text itself stays.
+    void ShowWithSuffix(std::string_view suffix);
+    bool RequireSelection();
+
+    Workspace& ws_;
+    song::Host& host_;
+    int lastExtension_ = 0;
+};
+
+}  // namespace tav::editor

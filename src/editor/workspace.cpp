@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Creation of an editor's workspace and the inputs of a redraw.
+#include "editor/workspace.h"
+
+#include "sound/sound_engine.h"
+
+namespace tav::editor {
+
+Workspace::Workspace()
+    : song(std::make_unique<song::Song>()), history(std::make_unique<song::UndoHistory>()) {}
+
+Workspace::~Workspace() = default;
+
+bool Workspace::Playing() const { return engine && engine->playing(); }
+
+RenderInputs Workspace::MakeRenderInputs() const {
+    RenderInputs in;
+    in.song = song.get();
+    in.view = &view;
+    in.recency = &recency;
+    in.heldKeys = &heldKeys;
+    in.flags.drawDouble = preferences.drawDouble.load() != 0;
+    in.flags.slideOverlap = preferences.slideOverlapNoteMode.load() != 0;
+    in.flags.noteEnlarge = preferences.noteEnlarge.load() != 0;
+    in.flags.alwaysCurrent = preferences.alwaysCurrent.load() != 0;
+    in.selection = {selection.track, selection.from, selection.to, selection.allTracks != 0};
+    in.panLabelLit = panLabelLit;
+    in.volumeLabelLit = volumeLabelLit;
+    return in;
+}
+
+}  // namespace tav::editor

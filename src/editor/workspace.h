@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The process-wide objects of one editor run, created by main and passed down.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "edit/selection.h"
+#include "song/document.h"
+#include "song/preferences.h"
+#include "song/recent_files.h"
+#include "song/settings.h"
+#include "song/song.h"
+#include "song/undo_history.h"
+#include "editor/render_inputs.h"
+#include "editor/track_recency.h"
+#include "editor/view_state.h"
+
+namespace tav::sound {
+class SoundEngine;
+}
+
+namespace tav::editor {
+
+// One editor's state. A test may make as many as it likes.
+struct Workspace {
+    Workspace();
+    ~Workspace();
+
+    std::unique_ptr<song::Song> song;
+    std::unique_ptr<song::UndoHistory> history;
+    song::Document document;
+    song::Preferences preferences;
+    // The settings as read at start-up (window places, zoom, theme, export defaults).
+    song::Settings settings;
+    // Where the settings file is written at quit; empty: nowhere (tests).
+    std::string settingsPath;
+    song::RecentFiles recent;
+    edit::Selection selection;
+    edit::StatusLine status;
+    ViewState view;
+    TrackRecency recency;
+    // 1 while a key of the playing keyboard holds that key number, by key number.
+    std::array<std::uint8_t, 256> heldKeys{};
+    bool panLabelLit = false;
+    bool volumeLabelLit = false;
+    // Folder of the executable ending in '/', and the chosen theme folder (empty: built-in).
+    std::string programFolder;
+    std::string currentThemePath;
+    bool toolbarVisible = true;
+    // The sound engine, owned by the editor session (silent without a device); none in tests
+    // that make a workspace of their own.
+    sound::SoundEngine* engine = nullptr;
+
+    // True while the song plays.
+    bool Playing() const;
+    // The inputs of one redraw.
+    RenderInputs MakeRenderInputs() const;
+};
+
+}  // namespace tav::editor
