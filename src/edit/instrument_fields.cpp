@@ -45,7 +45,7 @@ void ApplyInstruments(song::Song& song, const song::SongInfo& info, song::Host& 
                           host);
     }
     for (int t = 0; t < song::MelodyTrackCount; ++t)
-        host.SetMelodyWave(t, song.track(t).waveNumber, song.track(t).pipi);
+        host.Sound().SetMelodyWave(t, song.track(t).waveNumber, song.track(t).pipi);
 }
 
 }  // namespace tav::edit

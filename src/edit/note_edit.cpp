@@ -82,7 +82,7 @@ int PutNote(song::Song& song, song::Host& host, int x, int key, bool pressNoteSt
 
     const int e = FindAtOrLast(track, x);
     if (e == NoLink) {
-        host.PlayPreviewNote(t, key, 100);
+        host.Sound().PlayPreviewNote(t, key, 100);
         LinkNewEvent(track, r, NoLink, x, k, volume, pan);
         return 1;
     }
@@ -101,12 +101,12 @@ int PutNote(song::Song& song, song::Host& host, int x, int key, bool pressNoteSt
         return 1;
     }
     if (found.x == x) {
-        host.PlayPreviewNote(t, key, 100);
+        host.Sound().PlayPreviewNote(t, key, 100);
         found.key = k;
         ShortenPrecedingNote(track, e);
         return 1;
     }
-    host.PlayPreviewNote(t, key, 100);
+    host.Sound().PlayPreviewNote(t, key, 100);
     LinkNewEvent(track, r, e, x, k, volume, pan);
     ShortenPrecedingNote(track, r);
     return 1;
@@ -196,13 +196,13 @@ int DrawVolumeStroke(song::Song& song, int fromStep, int fromVolume, int toStep,
 
 void StartKeyPreview(const song::Song& song, song::Host& host, HeldKeys& held, int key) {
     if (key < 0 || key >= static_cast<int>(held.size())) return;
-    host.StartPreviewNote(song.currentTrack, key);
+    host.Sound().StartPreviewNote(song.currentTrack, key);
     held[static_cast<std::size_t>(key)] = 1;
 }
 
 void StopKeyPreview(const song::Song& song, song::Host& host, HeldKeys& held, int key) {
     if (key < 0 || key >= static_cast<int>(held.size())) return;
-    host.StopPreviewNote();
+    host.Sound().StopPreviewNote();
     held[static_cast<std::size_t>(key)] = 0;
 }
 

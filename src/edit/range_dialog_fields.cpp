@@ -188,9 +188,9 @@ SwapDialogDone RunSwapDialog(song::Song& song, song::Host& host, int left, int r
         const song::Track& track = song.track(t);
         if (song::IsDrumTrack(t)) {
             const int drum = track.waveNumber < song::DrumCount ? track.waveNumber : 0;
-            host.LoadDrum(song::DrumNameTable[drum], t - song::MelodyTrackCount);
+            host.Sound().LoadDrum(song::DrumNameTable[drum], t - song::MelodyTrackCount);
         } else {
-            host.SetMelodyWave(t, track.waveNumber, track.pipi);
+            host.Sound().SetMelodyWave(t, track.waveNumber, track.pipi);
         }
     }
     done.confirmation = {TextTrackReplaced, CaptionNotice};

@@ -109,7 +109,7 @@ int RunResolutionCommand(Song& song, int command, song::Host& host) {
     default: return -1;
     }
     host.SetScrollX(0);
-    host.SeekPlayback(0);
+    host.Sound().SeekPlayback(0);
     host.RedrawView();
     host.SetControlText(song::ToolWindow::Track, 1004, std::to_string(song.wait));
     return result;

@@ -128,7 +128,7 @@ void NewSongCommand(DocumentContext& c) {
     song::ClearUndoHistory(*ws.history, c.host);
     ws.document.songPath = song::UntitledName();
     song::InitSong(*ws.song, c.host);
-    c.host.SeekPlayback(0);
+    c.host.Sound().SeekPlayback(0);
     c.host.SetScrollX(0);
     c.host.SetControlText(song::ToolWindow::Player, PlayerMeasureBox, "0");
     c.host.SetControlText(song::ToolWindow::Player, PlayerStepBox, "0");

@@ -4,7 +4,6 @@
 
 #include "song/host.h"
 #include "song/song.h"
-#include "sound/sound_engine.h"
 #include "editor/workspace.h"
 
 namespace tav::editor {
@@ -58,20 +57,8 @@ const PlayKeyTableType& PlayKeyTable() {
     return table;
 }
 
-void EngineKeyboardSound::StartPreviewNote(int key, int track, int frequency, int twin) {
-    if (ws_.engine) ws_.engine->StartPreviewNote(key, track, frequency, twin);
-}
-
-void EngineKeyboardSound::StopPreviewNote(int key, int track, int twin) {
-    if (ws_.engine) ws_.engine->StopPreviewNote(key, track, twin);
-}
-
-void EngineKeyboardSound::StopAllNotes() {
-    if (ws_.engine) ws_.engine->StopAllNotes();
-}
-
-PlayingKeyboard::PlayingKeyboard(Workspace& workspace, song::Host& host, KeyboardSound& sound)
-    : ws_(workspace), host_(host), sound_(sound) {
+PlayingKeyboard::PlayingKeyboard(Workspace& workspace, song::Host& host)
+    : ws_(workspace), host_(host) {
     keyTwin_.fill(-1);
 }
 
@@ -94,7 +81,7 @@ bool PlayingKeyboard::KeyDown(int physicalKey, bool repeat) {
         keyTwin_[static_cast<std::size_t>(v)] = t;
         keyTrack_[static_cast<std::size_t>(v)] = ws_.song->currentTrack;
         const int k = KeyNumber(v);
-        sound_.StartPreviewNote(k, ws_.song->currentTrack, KeyboardFrequency, t);
+        ws_.engine.StartKeyNote(ws_.song->currentTrack, k, KeyboardFrequency, t);
         ws_.heldKeys[static_cast<std::size_t>(k)] = 1;
         host_.RedrawView();
         return true;
@@ -102,7 +89,7 @@ bool PlayingKeyboard::KeyDown(int physicalKey, bool repeat) {
     if (physicalKey == PhysicalTab || IsShift(physicalKey)) {
         if (repeat || Blocked()) return true;
         (physicalKey == PhysicalTab ? octaveUpHeld_ : octaveDownHeld_) = 1;
-        sound_.StopAllNotes();
+        ws_.engine.StopAllNotes();
         return true;
     }
     return false;
@@ -119,7 +106,7 @@ bool PlayingKeyboard::KeyUp(int physicalKey) {
         // A key whose press played nothing (it went down while blocked) stops nothing, so it
         // cannot cut a note another key holds on the same channel. The note stops on the track
         // it was started on: a track chosen while the key was held would leave it sounding.
-        if (twin >= 0) sound_.StopPreviewNote(k, keyTrack_[static_cast<std::size_t>(v)], twin);
+        if (twin >= 0) ws_.engine.StopKeyNote(keyTrack_[static_cast<std::size_t>(v)], k, twin);
         twin = -1;
         ws_.heldKeys[static_cast<std::size_t>(k)] = 0;
         host_.RedrawView();
@@ -130,7 +117,7 @@ bool PlayingKeyboard::KeyUp(int physicalKey) {
         (physicalKey == PhysicalTab ? octaveUpHeld_ : octaveDownHeld_) = 0;
         ws_.heldKeys.fill(0);
         host_.RedrawView();
-        sound_.StopAllNotes();
+        ws_.engine.StopAllNotes();
         return true;
     }
     return false;

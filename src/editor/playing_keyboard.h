@@ -27,35 +27,14 @@ inline constexpr int NoPlayKey = 65535;
 using PlayKeyTableType = std::array<std::uint16_t, PhysicalKeyCount>;
 const PlayKeyTableType& PlayKeyTable();
 
-// Where the playing keyboard's notes go: the sound engine's previews with a twin channel.
-// Defaults do nothing. UI thread.
-class KeyboardSound {
-public:
-    virtual ~KeyboardSound() = default;
-    virtual void StartPreviewNote(int key, int track, int frequency, int twin) {}
-    virtual void StopPreviewNote(int key, int track, int twin) {}
-    virtual void StopAllNotes() {}
-};
-
-// KeyboardSound on the workspace's sound engine; silent while the workspace has none.
-class EngineKeyboardSound : public KeyboardSound {
-public:
-    explicit EngineKeyboardSound(Workspace& workspace) : ws_(workspace) {}
-    void StartPreviewNote(int key, int track, int frequency, int twin) override;
-    void StopPreviewNote(int key, int track, int twin) override;
-    void StopAllNotes() override;
-
-private:
-    Workspace& ws_;
-};
-
 // The keyboard's state and its key handlers. Tab raises and Shift lowers the keys by an
 // octave; successive notes alternate between two twin channels so a new note never cuts the
 // one before. While the song plays, keys do nothing unless "Allow Keyboard During Playback"
 // is on. Held keys are marked in the workspace's heldKeys for the key column. UI thread.
 class PlayingKeyboard {
 public:
-    PlayingKeyboard(Workspace& workspace, song::Host& host, KeyboardSound& sound);
+    // The notes go to the workspace's engine port.
+    PlayingKeyboard(Workspace& workspace, song::Host& host);
 
     // A key went down; repeat: the key was already down (auto-repeat). True when the key
     // belongs to the playing keyboard (a piano key, Tab or Shift), whether or not it acted.
@@ -75,7 +54,6 @@ private:
 
     Workspace& ws_;
     song::Host& host_;
-    KeyboardSound& sound_;
     std::array<int, 128> keyTwin_{};
     // The track each held key's note was started on, by PlayKeyTable value.
     std::array<int, 128> keyTrack_{};

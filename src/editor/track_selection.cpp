@@ -19,7 +19,7 @@ void SelectTrack(Workspace& workspace, song::Host& host, int t, bool playing) {
     song::Song& s = *workspace.song;
     s.currentTrack = static_cast<std::int8_t>(t);
     workspace.recency.MakeCurrent(t);
-    if (!playing) host.PlayPreviewNote(t, SelectPreviewKey, SelectPreviewMs);
+    if (!playing) host.Sound().PlayPreviewNote(t, SelectPreviewKey, SelectPreviewMs);
     edit::FollowCurrentTrack(workspace.selection, workspace.status, s, host,
                              workspace.preferences.alwaysCurrent.load() != 0);
     host.RedrawView();

@@ -2,16 +2,28 @@
 // Creation of an editor's workspace and the inputs of a redraw.
 #include "editor/workspace.h"
 
-#include "sound/sound_engine.h"
 
 namespace tav::editor {
 
 Workspace::Workspace()
-    : song(std::make_unique<song::Song>()), history(std::make_unique<song::UndoHistory>()) {}
+    : song(std::make_unique<song::Song>()), history(std::make_unique<song::UndoHistory>()), engine(silentEngine_) {}
+
+Workspace::Workspace(EnginePort& port, std::unique_ptr<song::Song> played)
+    : song(played ? std::move(played) : std::make_unique<song::Song>()),
+      history(std::make_unique<song::UndoHistory>()),
+      engine(port) {}
 
 Workspace::~Workspace() = default;
 
-bool Workspace::Playing() const { return engine && engine->playing(); }
+bool Workspace::Playing() const { return engine.Playing(); }
+
+void Workspace::HandOverPlaybackPreferences() {
+    sound::PlaybackPreferences prefs;
+    prefs.metronome = preferences.metronome.load() != 0;
+    prefs.smoothScroll = preferences.smoothScroll.load() != 0;
+    prefs.noteWidth = view.noteWidth;
+    engine.SetPlaybackPreferences(prefs);
+}
 
 RenderInputs Workspace::MakeRenderInputs() const {
     RenderInputs in;

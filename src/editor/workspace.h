@@ -7,6 +7,7 @@
 #include <string>
 
 #include "edit/selection.h"
+#include "editor/engine_port.h"
 #include "song/document.h"
 #include "song/preferences.h"
 #include "song/recent_files.h"
@@ -17,16 +18,18 @@
 #include "editor/track_recency.h"
 #include "editor/view_state.h"
 
-namespace tav::sound {
-class SoundEngine;
-}
-
 namespace tav::editor {
 
 // One editor's state. A test may make as many as it likes.
 struct Workspace {
+    // Without an engine: the silent port stands in.
     Workspace();
+    // On `engine`, which must outlive the workspace; `song` is the one the engine plays (a new
+    // song when null).
+    explicit Workspace(EnginePort& engine, std::unique_ptr<song::Song> song = nullptr);
     ~Workspace();
+    Workspace(const Workspace&) = delete;
+    Workspace& operator=(const Workspace&) = delete;
 
     std::unique_ptr<song::Song> song;
     std::unique_ptr<song::UndoHistory> history;
@@ -49,14 +52,19 @@ struct Workspace {
     std::string programFolder;
     std::string currentThemePath;
     bool toolbarVisible = true;
-    // The sound engine, owned by the editor session (silent without a device); none in tests
-    // that make a workspace of their own.
-    sound::SoundEngine* engine = nullptr;
+    // The UI thread's way to the sound engine; never null.
+    EnginePort& engine;
 
     // True while the song plays.
     bool Playing() const;
+    // Hands the preferences the ticks read (metronome, smooth scroll, zoom) to the engine's own
+    // copy; call whenever one of them changes.
+    void HandOverPlaybackPreferences();
     // The inputs of one redraw.
     RenderInputs MakeRenderInputs() const;
+
+private:
+    SilentEnginePort silentEngine_;
 };
 
 }  // namespace tav::editor

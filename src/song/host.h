@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The narrow interface through which the core reaches windows and the sound engine.
+// The narrow interface through which the core reaches windows, and through it the sound port.
 #pragma once
 #include <string_view>
+
+#include "song/sound_port.h"
 
 namespace tav::song {
 
@@ -34,15 +36,8 @@ public:
     // Shows text `text` with caption `caption` (numbers of the text table); returns the button.
     virtual MessageAnswer ShowMessage(int text, int caption, int style) { return AnswerOk; }
 
-    // Sound: rebuild a track's channels from its instrument (see the sound engine).
-    virtual int SetMelodyWave(int track, int waveNumber, int pipi) { return 1; }
-    virtual int LoadDrum(std::string_view name, int slot) { return 1; }
-    // Sound: previews of a key on a track; PlayPreviewNote returns after `ms` milliseconds.
-    virtual void PlayPreviewNote(int track, int key, int ms) {}
-    virtual void StartPreviewNote(int track, int key) {}
-    virtual void StopPreviewNote() {}
-    // Playback position while stopped.
-    virtual void SeekPlayback(int step) {}
+    // Where the edits' instrument changes, previews and seeks go; silent by default.
+    virtual SoundPort& Sound() { return silent_; }
 
     // View: horizontal extent in steps, grid strips for a beat setting, scroll, redraw.
     virtual void SetHorizontalExtent(int steps) {}
@@ -70,6 +65,9 @@ public:
     virtual MessageAnswer ShowMessageWith(int text, std::string_view argument, int caption, int style) {
         return ShowMessage(text, caption, style);
     }
+
+private:
+    SilentSound silent_;
 };
 
 }  // namespace tav::song

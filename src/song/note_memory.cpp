@@ -51,7 +51,7 @@ void RebuildNoteMemory(Song& song, Host& host) {
         std::lock_guard<std::mutex> guard(song.playGuard);
         for (Track& track : song.tracks) PackTrack(track, scratch.get());
     }
-    host.SeekPlayback(0);
+    host.Sound().SeekPlayback(0);
     host.SetScrollX(0);
     host.SetControlText(ToolWindow::Player, 1006, "0");
     host.SetControlText(ToolWindow::Player, 1005, "0");

@@ -43,12 +43,12 @@ void InitSong(Song& song, Host& host) {
     SetSongInfo(song, GetSongInfo(song), SongInfoAll, host);
     for (int t = 0; t < MelodyTrackCount; ++t) {
         song.track(t).waveNumber = static_cast<std::uint8_t>(11 * t);
-        host.SetMelodyWave(t, 11 * t, song.track(t).pipi);
+        host.Sound().SetMelodyWave(t, 11 * t, song.track(t).pipi);
     }
     for (int t = MelodyTrackCount; t < TrackCount; ++t)
         song.track(t).waveNumber = NewSongDrums[t - MelodyTrackCount];
     for (int t = MelodyTrackCount; t < TrackCount; ++t)
-        host.LoadDrum(DrumNameTable[song.track(t).waveNumber], t - MelodyTrackCount);
+        host.Sound().LoadDrum(DrumNameTable[song.track(t).waveNumber], t - MelodyTrackCount);
 }
 
 SongInfo GetSongInfo(const Song& song) {
@@ -80,8 +80,8 @@ int SetSongInfo(Song& song, const SongInfo& info, unsigned flags, Host& host) {
             song.track(t).waveNumber = 0;
             ClearPool(song.track(t));
         }
-        for (int t = 0; t < MelodyTrackCount; ++t) host.SetMelodyWave(t, 0, song.track(t).pipi);
-        for (int s = 0; s < TrackCount - MelodyTrackCount; ++s) host.LoadDrum("Bass01", s);
+        for (int t = 0; t < MelodyTrackCount; ++t) host.Sound().SetMelodyWave(t, 0, song.track(t).pipi);
+        for (int s = 0; s < TrackCount - MelodyTrackCount; ++s) host.Sound().LoadDrum("Bass01", s);
         song.currentTrack = 0;
     }
     if (flags & SongInfoWait) {
@@ -103,10 +103,10 @@ int SetSongInfo(Song& song, const SongInfo& info, unsigned flags, Host& host) {
 
 void ApplyTrackSounds(const Song& song, Host& host) {
     for (int t = 0; t < MelodyTrackCount; ++t)
-        host.SetMelodyWave(t, song.track(t).waveNumber, song.track(t).pipi);
+        host.Sound().SetMelodyWave(t, song.track(t).waveNumber, song.track(t).pipi);
     for (int t = MelodyTrackCount; t < TrackCount; ++t) {
         const int drum = song.track(t).waveNumber;
-        host.LoadDrum(DrumNameTable[drum < DrumCount ? drum : 0], t - MelodyTrackCount);
+        host.Sound().LoadDrum(DrumNameTable[drum < DrumCount ? drum : 0], t - MelodyTrackCount);
     }
 }
 

@@ -239,7 +239,7 @@ int ReadSongFile(Song& song, const std::string& path, Host& host) {
         song.defaultVolume.fill(200);
     }
     ApplyTrackSounds(song, host);
-    host.SeekPlayback(0);
+    host.Sound().SeekPlayback(0);
     host.SetScrollX(0);
     host.SetControlText(ToolWindow::Player, 1006, "0");
     host.SetControlText(ToolWindow::Player, 1005, "0");

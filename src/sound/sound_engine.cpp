@@ -84,16 +84,16 @@ int SoundEngine::LoadDrum(std::string_view name, int slot) {
     return c.payload != nullptr ? 1 : 0;
 }
 
-void SoundEngine::PlayPreviewNote(int key, int track, int frequency, int ms) {
+void SoundEngine::PlayPreviewNote(int track, int key, int frequency, int ms) {
     if (key < 0 || key > 95 || track < 0 || track >= song::TrackCount) return;
     const auto start = std::chrono::steady_clock::now();
-    StartPreviewNote(key, track, frequency, 0);
+    StartPreviewNote(track, key, frequency, 0);
     if (song::IsDrumTrack(track)) return;
     std::this_thread::sleep_until(start + std::chrono::milliseconds(std::max(ms, 0)));
-    StopPreviewNote(key, track, 0);
+    StopPreviewNote(track, key, 0);
 }
 
-void SoundEngine::StartPreviewNote(int key, int track, int frequency, int twin) {
+void SoundEngine::StartPreviewNote(int track, int key, int frequency, int twin) {
     if (key < 0 || key > 95 || track < 0 || track >= song::TrackCount) return;
     Command c;
     c.type = CommandType::StartPreview;
@@ -104,7 +104,7 @@ void SoundEngine::StartPreviewNote(int key, int track, int frequency, int twin) 
     Post(c);
 }
 
-void SoundEngine::StopPreviewNote(int key, int track, int twin) {
+void SoundEngine::StopPreviewNote(int track, int key, int twin) {
     if (key < 0 || key > 95 || track < 0 || track >= song::TrackCount) return;
     Command c;
     c.type = CommandType::StopPreview;
@@ -262,10 +262,10 @@ void SoundEngine::Apply(const Command& c) {
         break;
     }
     case CommandType::StartPreview:
-        sound::StartPreviewNote(table_, c.key, c.track, c.value, c.twin);
+        sound::StartPreviewNote(table_, c.track, c.key, c.value, c.twin);
         break;
     case CommandType::StopPreview:
-        sound::StopPreviewNote(table_, c.key, c.track, c.twin);
+        sound::StopPreviewNote(table_, c.track, c.key, c.twin);
         break;
     case CommandType::StopAll:
         sound::StopAllNotes(table_);

@@ -56,9 +56,9 @@ public:
     // Previews, outside playback. UI thread; post to the audio thread.
     // Blocks the caller for `ms` milliseconds on a melody track (then stops the note);
     // returns at once on a drum track.
-    void PlayPreviewNote(int key, int track, int frequency, int ms);
-    void StartPreviewNote(int key, int track, int frequency, int twin);
-    void StopPreviewNote(int key, int track, int twin);
+    void PlayPreviewNote(int track, int key, int frequency, int ms);
+    void StartPreviewNote(int track, int key, int frequency, int twin);
+    void StopPreviewNote(int track, int key, int twin);
     void StopAllNotes();
     // Releases every sounding melody note (it ends on its cycle boundary). UI thread.
     void ReleaseAllVoices();

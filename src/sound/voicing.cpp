@@ -84,7 +84,7 @@ void DrumNoteOn(ChannelTable& table, int key, int slot) {
     c.PlayOnce();
 }
 
-void StartPreviewNote(ChannelTable& table, int key, int track, std::uint32_t frequency, int twin) {
+void StartPreviewNote(ChannelTable& table, int track, int key, std::uint32_t frequency, int twin) {
     if (key < 0 || key > 95) return;
     if (IsDrum(track)) {
         StartDrumPreview(table, key, track - MelodyTracks);
@@ -99,7 +99,7 @@ void StartPreviewNote(ChannelTable& table, int key, int track, std::uint32_t fre
     c.PlayLooped();
 }
 
-void StopPreviewNote(ChannelTable& table, int key, int track, int twin) {
+void StopPreviewNote(ChannelTable& table, int track, int key, int twin) {
     if (key < 0 || key > 95) return;
     if (IsDrum(track)) {
         Channel& c = table.Drum(track - MelodyTracks);

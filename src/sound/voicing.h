@@ -29,8 +29,8 @@ void MelodyNoteRelease(ChannelTable& table, int track, int pipi);
 void DrumNoteOn(ChannelTable& table, int key, int slot);
 // Start of a preview on track 0..15 (twin 0..1 for melody tracks), at PreviewVolume and
 // centre pan; the voice state is not changed. A drum preview restarts the drum sample.
-void StartPreviewNote(ChannelTable& table, int key, int track, std::uint32_t frequency, int twin);
-void StopPreviewNote(ChannelTable& table, int key, int track, int twin);
+void StartPreviewNote(ChannelTable& table, int track, int key, std::uint32_t frequency, int twin);
+void StopPreviewNote(ChannelTable& table, int track, int key, int twin);
 // Stops every melody and drum channel (positions kept) and silences every voice.
 void StopAllNotes(ChannelTable& table);
 

@@ -125,7 +125,7 @@ QString DialogContext::PlayerMeasureText() const { return playerMeasureText ? pl
 
 void DialogContext::StopAllNotes() const {
     if (stopAllNotes) stopAllNotes();
-    else host.StopPreviewNote();
+    else host.Sound().StopPreviewNote();
 }
 
 QString DialogContext::ChooseFile(const FileRequest& request) const {

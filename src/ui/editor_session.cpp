@@ -17,7 +17,6 @@
 #include "sound/audio_output.h"
 #include "sound/instrument_source.h"
 #include "sound/sound_engine.h"
-#include "sound/sound_host.h"
 #include "ui/accelerator_filter.h"
 #include "ui/crash_handler.h"
 #include "editor/document_commands.h"
@@ -42,16 +41,20 @@ QPixmap ResourcePixmap(const char* name) {
 
 }  // namespace
 
-EditorSession::EditorSession(EditorOptions options) : options_(std::move(options)) {}
+EditorSession::EditorSession(EditorOptions options)
+    : options_(std::move(options)),
+      song_(std::make_unique<song::Song>()),
+      engine_(*song_, instruments_),
+      port_(engine_),
+      ws_(port_, std::move(song_)) {}
 
 EditorSession::~EditorSession() {
     followTimer_.stop();
     crash_.reset();
     // The audio thread ends before the engine, the window and the song it reads go.
-    if (engine_) engine_->StopPlayback();
+    engine_.StopPlayback();
     output_.reset();
     window_.reset();
-    ws_.engine = nullptr;
 }
 
 void EditorSession::Start(const QString& songArgument) {
@@ -76,15 +79,10 @@ void EditorSession::Start(const QString& songArgument) {
     ws_.settings.currentThemePath = ws_.currentThemePath;
 
     // Sound: the engine with the waveform bank, then its output.
-    instruments_ = std::make_unique<sound::BuiltinInstruments>();
-    engine_ = std::make_unique<sound::SoundEngine>(*ws_.song, *instruments_);
-    engine_->LoadWaveBank();
-    ws_.engine = engine_.get();
-    soundHost_ = std::make_unique<sound::SoundHost>(*engine_);
+    engine_.LoadWaveBank();
 
     // The window with its pictures and scroll bars (vertical thumb at VPOS).
     window_ = std::make_unique<MainWindow>(ws_);
-    window_->host().AttachSound(soundHost_.get());
     const QPixmap icon = ResourcePixmap("ICON");
     if (!icon.isNull()) {
         // The dialogs and tool windows take the program's icon too.
@@ -102,7 +100,7 @@ void EditorSession::Start(const QString& songArgument) {
         sound::AudioConfig config;
         config.api = ws_.settings.audio.api;
         config.frames = ws_.settings.audio.frames;
-        output_ = sound::OpenAudioOutput(*engine_, config);
+        output_ = sound::OpenAudioOutput(engine_, config);
     }
 
     accelerators_ = std::make_unique<AcceleratorFilter>(*window_, [this](int command) { window_->Dispatch(command); });
@@ -116,6 +114,7 @@ void EditorSession::Start(const QString& songArgument) {
     window_->ApplyZoomState();
     ws_.recent.ReadRecentFiles(ini, host);
     ws_.preferences.ApplyAll(ws_.settings.preferences, host);
+    ws_.HandOverPlaybackPreferences();
     window_->RedrawView();
     if (place.windowState == 1)
         window_->showMaximized();
@@ -153,22 +152,16 @@ void EditorSession::Start(const QString& songArgument) {
 }
 
 void EditorSession::Follow() {
-    if (!engine_) return;
-    sound::PlaybackPreferences prefs;
-    prefs.metronome = ws_.preferences.metronome.load() != 0;
-    prefs.smoothScroll = ws_.preferences.smoothScroll.load() != 0;
-    prefs.noteWidth = ws_.view.noteWidth;
-    engine_->SetPlaybackPreferences(prefs);
-    const bool playing = engine_->playing();
+    const bool playing = port_.Playing();
     // A scroll asked for by a tick just before a stop is dropped: after Stop, Start or End the
     // view stays where the player put it.
     int x = 0;
-    if (engine_->TakeViewScroll(x) && playing) window_->SetScrollX(x);
+    if (port_.TakeViewScroll(x) && playing) window_->SetScrollX(x);
     if (playing) {
-        const sound::PlayDisplay d = engine_->ReadPlayDisplay();
+        const sound::PlayDisplay d = port_.ReadPlayDisplay();
         window_->ShowPlayPosition(d.measure, d.step);
     }
-    engine_->CollectGarbage();
+    port_.CollectGarbage();
     const int interval = playing ? FollowIntervalMs : IdleIntervalMs;
     if (followTimer_.interval() != interval) followTimer_.setInterval(interval);
 }

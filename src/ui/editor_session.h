@@ -7,13 +7,15 @@
 #include <memory>
 #include <string>
 
+#include "editor/engine_port.h"
 #include "editor/workspace.h"
+#include "sound/instrument_source.h"
+#include "sound/sound_engine.h"
 
 namespace tav::sound {
 class AudioOutput;
 class BuiltinInstruments;
 class SoundEngine;
-class SoundHost;
 }  // namespace tav::sound
 
 namespace tav::ui {
@@ -52,7 +54,8 @@ public:
 
     editor::Workspace& workspace() { return ws_; }
     MainWindow& window() { return *window_; }
-    sound::SoundEngine* engine() { return engine_.get(); }
+    sound::SoundEngine* engine() { return &engine_; }
+    editor::EnginePort& port() { return port_; }
     // Interval of the view-follow timer while the song plays, in ms.
     static constexpr int FollowIntervalMs = 8;
     // While stopped the same timer only frees the sound buffers the audio thread returned.
@@ -62,10 +65,12 @@ private:
     void Follow();
 
     EditorOptions options_;
+    // The engine plays the workspace's song: made first, then handed to the workspace.
+    sound::BuiltinInstruments instruments_;
+    std::unique_ptr<song::Song> song_;
+    sound::SoundEngine engine_;
+    editor::SoundEnginePort port_;
     editor::Workspace ws_;
-    std::unique_ptr<sound::BuiltinInstruments> instruments_;
-    std::unique_ptr<sound::SoundEngine> engine_;
-    std::unique_ptr<sound::SoundHost> soundHost_;
     std::unique_ptr<MainWindow> window_;
     std::unique_ptr<AcceleratorFilter> accelerators_;
     std::unique_ptr<RecoveryKeeper> recovery_;

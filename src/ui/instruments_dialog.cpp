@@ -306,12 +306,12 @@ void InstrumentsDialog::OnListRow(int track, int row) {
     context_.StopAllNotes();
     int number = row;
     if (track < song::MelodyTrackCount) {
-        host_.SetMelodyWave(track, number, working_.trackInfo[track].pipi);
+        host_.Sound().SetMelodyWave(track, number, working_.trackInfo[track].pipi);
     } else {
         number = DrumsByName()[static_cast<std::size_t>(row)];
-        host_.LoadDrum(song::DrumNameTable[number], track - song::MelodyTrackCount);
+        host_.Sound().LoadDrum(song::DrumNameTable[number], track - song::MelodyTrackCount);
     }
-    host_.PlayPreviewNote(track, context_.instruments.previewKey, 240);
+    host_.Sound().PlayPreviewNote(track, context_.instruments.previewKey, 240);
     working_.trackInfo[track].waveNumber = static_cast<std::uint8_t>(number);
 }
 
@@ -324,9 +324,9 @@ void InstrumentsDialog::PressAt(int x, int y) {
         list->setCurrentRow(n);
         list->scrollToItem(list->item(std::max(0, n - 9)), QAbstractItemView::PositionAtTop);
     }
-    host_.SetMelodyWave(active_, n, working_.trackInfo[active_].pipi);
+    host_.Sound().SetMelodyWave(active_, n, working_.trackInfo[active_].pipi);
     context_.StopAllNotes();
-    host_.StartPreviewNote(active_, context_.instruments.previewKey);
+    host_.Sound().StartPreviewNote(active_, context_.instruments.previewKey);
     working_.trackInfo[active_].waveNumber = static_cast<std::uint8_t>(n);
 }
 
@@ -367,10 +367,10 @@ void InstrumentsDialog::RebuildAllChannels() {
     for (int t = 0; t < song::TrackCount; ++t) {
         const song::TrackInfo& info = working_.trackInfo[t];
         if (t < song::MelodyTrackCount) {
-            host_.SetMelodyWave(t, info.waveNumber, info.pipi);
+            host_.Sound().SetMelodyWave(t, info.waveNumber, info.pipi);
         } else {
             const int drum = info.waveNumber < song::DrumCount ? info.waveNumber : 0;
-            host_.LoadDrum(song::DrumNameTable[drum], t - song::MelodyTrackCount);
+            host_.Sound().LoadDrum(song::DrumNameTable[drum], t - song::MelodyTrackCount);
         }
     }
 }

@@ -76,10 +76,10 @@ MainWindow::MainWindow(editor::Workspace& workspace, QWidget* parent)
     DialogContext& d = *dialogs_;
     d.applyTheme = [this] { ApplyTheme(); };
     d.playSystemSound = [this](std::string_view name) {
-        if (workspace_.engine) workspace_.engine->PlaySystemSound(name);
+        workspace_.engine.PlaySystemSound(name);
     };
     d.stopAllNotes = [this] {
-        if (workspace_.engine) workspace_.engine->StopAllNotes();
+        workspace_.engine.StopAllNotes();
     };
     d.playerMeasureText = [this] { return host_.ControlText(song::ToolWindow::Player, 1006); };
 
@@ -239,7 +239,7 @@ void MainWindow::ScrollHorizontal(int code, int thumb) {
     editor::ScrollHorizontal(workspace_.view, code, thumb, s.beatsPerMeasure * s.stepsPerBeat);
     ShowPositionInPlayer();
     // While stopped the play position follows the view.
-    if (!workspace_.Playing()) host_.SeekPlayback(workspace_.view.scrollX);
+    if (!workspace_.Playing()) host_.Sound().SeekPlayback(workspace_.view.scrollX);
     SyncThumbs();
     RedrawView();
     InvalidateView();
@@ -336,6 +336,7 @@ void MainWindow::ApplyZoomState() {
     const int width = workspace_.view.noteWidth;
     host_.EnableMenuItem(editor::CommandZoomOut, width != editor::MinNoteWidth);
     host_.EnableMenuItem(editor::CommandZoomIn, width != editor::MaxNoteWidth);
+    workspace_.HandOverPlaybackPreferences();
 }
 
 void MainWindow::ShowMenuHint(int command) {
@@ -365,7 +366,7 @@ bool MainWindow::OpenCommandLineSong(const QString& argument) {
 void MainWindow::StopPlayback() {
     // The player stops it when it is there, so its buttons and display follow.
     if (tools_ && workspace_.Playing()) tools_->Forward(1003);
-    if (workspace_.engine) workspace_.engine->StopPlayback();
+    workspace_.engine.StopPlayback();
     PlayingChanged(false);
 }
 
@@ -517,7 +518,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     }
     WriteSettings();
     // No tick runs once the window goes.
-    if (workspace_.engine) workspace_.engine->StopPlayback();
+    workspace_.engine.StopPlayback();
     event->accept();
     // The tool windows go with the main window.
     if (tools_) {

@@ -45,6 +45,7 @@ void MainWindow::TogglePreference(int command) {
     song::Preference preference;
     if (song::Preferences::PreferenceForCommand(command, preference))
         workspace_.preferences.Set(preference, -1, host_);
+    workspace_.HandOverPlaybackPreferences();
     // Setters that do not redraw themselves still change what the picture shows.
     RedrawView();
     InvalidateView();
@@ -113,7 +114,7 @@ void MainWindow::BuildCommands() {
          false, [this](int c) { TogglePreference(c); });
 
     each({40138}, false, [this](int) {
-        if (workspace_.engine) workspace_.engine->StopAllNotes();
+        workspace_.engine.StopAllNotes();
     });
     each({40008}, false, [this](int) { close(); });
     each({40106, 40107}, false, [this](int) {

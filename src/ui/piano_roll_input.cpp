@@ -76,8 +76,7 @@ PianoRollInput::PianoRollInput(editor::Workspace& workspace, song::Host& host, Q
       view_(&view),
       window_(window),
       editor_(workspace, host, std::move(window)),
-      sound_(workspace),
-      keyboard_(workspace, host, sound_),
+      keyboard_(workspace, host),
       xkbScanCodes_(NativeScanCodesAreXkb()) {}
 
 editor::PointerState PianoRollInput::StateOf(const QMouseEvent& event) const {

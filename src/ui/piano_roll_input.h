@@ -54,7 +54,6 @@ private:
     QPointer<QWidget> view_;
     editor::PianoRollWindow window_;
     editor::MouseEditor editor_;
-    editor::EngineKeyboardSound sound_;
     editor::PlayingKeyboard keyboard_;
     Qt::MouseButtons pressed_;  // buttons whose press was handled and not yet released
     bool tabHeld_ = false;

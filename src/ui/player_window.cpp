@@ -72,7 +72,7 @@ PlayerWindow::PlayerWindow(editor::Workspace& workspace, song::Host& host, Playe
     setFixedSize(x + 54 + 44 + Margin, ButtonHeight + 2 * Margin);
 
     ReloadPlayerButtons();
-    host_.SeekPlayback(0);
+    host_.Sound().SeekPlayback(0);
 
     timer_ = new QTimer(this);
     timer_->setInterval(DisplayIntervalMs);
@@ -112,14 +112,10 @@ bool PlayerWindow::Command(int command) {
 }
 
 void PlayerWindow::Play() {
-    sound::SoundEngine* engine = ws_.engine;
-    if (!engine) return;
+    if (!ws_.engine.CanPlay()) return;
     if (hooks_.playingChanged) hooks_.playingChanged(true);
     if (hooks_.copyMutes) hooks_.copyMutes();
-    // The tick reads the metronome, smooth scrolling and the zoom from here.
-    engine->SetPlaybackPreferences({ws_.preferences.metronome.load() != 0,
-                                    ws_.preferences.smoothScroll.load() != 0, ws_.view.noteWidth});
-    engine->StartPlayback(ws_.view.scrollX);
+    ws_.engine.StartPlayback(ws_.view.scrollX);
     started_ = true;
     shownMeasure_ = shownStep_ = -1;
     timer_->start();
@@ -129,7 +125,7 @@ void PlayerWindow::Stop() {
     started_ = false;
     if (hooks_.playingChanged) hooks_.playingChanged(false);
     timer_->stop();
-    if (ws_.engine && ws_.engine->playing()) ws_.engine->StopPlayback();
+    if (ws_.engine.Playing()) ws_.engine.StopPlayback();
 }
 
 void PlayerWindow::StopPlayback() {
@@ -140,7 +136,7 @@ void PlayerWindow::GoTo(int position) {
     if (Playing()) Stop();
     ShowPosition(position);
     host_.SetScrollX(position);
-    host_.SeekPlayback(position);
+    host_.Sound().SeekPlayback(position);
 }
 
 void PlayerWindow::ShowPosition(int position) {
@@ -150,12 +146,12 @@ void PlayerWindow::ShowPosition(int position) {
 }
 
 void PlayerWindow::OnTimer() {
-    if (!ws_.engine || !Playing()) {
+    if (!Playing()) {
         // Stopped behind the window's back: the menus and dropping come back all the same.
         Stop();
         return;
     }
-    const sound::PlayDisplay d = ws_.engine->ReadPlayDisplay();
+    const sound::PlayDisplay d = ws_.engine.ReadPlayDisplay();
     if (d.measure != shownMeasure_ || d.step != shownStep_) {
         shownMeasure_ = d.measure;
         shownStep_ = d.step;
@@ -163,7 +159,7 @@ void PlayerWindow::OnTimer() {
         SetControlText(PlayerStep, QString::number(d.step));
     }
     if (hooks_.playTimer) hooks_.playTimer();
-    ws_.engine->CollectGarbage();
+    ws_.engine.CollectGarbage();
 }
 
 void PlayerWindow::SetControlText(int control, const QString& text) {

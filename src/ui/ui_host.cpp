@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The editor's Host: message boxes, view, menu and title calls, sound calls forwarded.
+// The editor's Host: message boxes, view, menu and title calls; the sound port is the workspace's.
 #include "ui/ui_host.h"
 
 #include <QAction>
@@ -64,22 +64,7 @@ song::MessageAnswer UiHost::ShowBox(const QString& text, int caption, int style)
     }
 }
 
-int UiHost::SetMelodyWave(int track, int waveNumber, int pipi) {
-    return sound_ ? sound_->SetMelodyWave(track, waveNumber, pipi) : 1;
-}
-int UiHost::LoadDrum(std::string_view name, int slot) { return sound_ ? sound_->LoadDrum(name, slot) : 1; }
-void UiHost::PlayPreviewNote(int track, int key, int ms) {
-    if (sound_) sound_->PlayPreviewNote(track, key, ms);
-}
-void UiHost::StartPreviewNote(int track, int key) {
-    if (sound_) sound_->StartPreviewNote(track, key);
-}
-void UiHost::StopPreviewNote() {
-    if (sound_) sound_->StopPreviewNote();
-}
-void UiHost::SeekPlayback(int step) {
-    if (sound_) sound_->SeekPlayback(step);
-}
+song::SoundPort& UiHost::Sound() { return window_.workspace().engine; }
 
 void UiHost::SetHorizontalExtent(int steps) { window_.SetHorizontalExtent(steps); }
 void UiHost::RebuildStrips(int, int) { window_.RebuildStrips(); }

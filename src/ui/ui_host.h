@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The Host the core talks to in the editor: view and menu calls go to the main window, sound
-// calls to the sound engine's host once one is attached.
+// The Host the core talks to in the editor: view and menu calls go to the main window; its
+// sound port is the workspace's engine port.
 #pragma once
 #include <QString>
 #include <functional>
@@ -17,20 +17,13 @@ class UiHost : public song::Host {
 public:
     explicit UiHost(MainWindow& window) : window_(window) {}
 
-    // The sound engine's host; sound calls are dropped while none is attached.
-    void AttachSound(song::Host* sound) { sound_ = sound; }
-
     // Shows the message boxes instead of a modal QMessageBox (tests, scripted runs).
     using MessagePresenter = std::function<song::MessageAnswer(int text, int caption, int style)>;
     void SetMessagePresenter(MessagePresenter presenter) { presenter_ = std::move(presenter); }
 
     song::MessageAnswer ShowMessage(int text, int caption, int style) override;
-    int SetMelodyWave(int track, int waveNumber, int pipi) override;
-    int LoadDrum(std::string_view name, int slot) override;
-    void PlayPreviewNote(int track, int key, int ms) override;
-    void StartPreviewNote(int track, int key) override;
-    void StopPreviewNote() override;
-    void SeekPlayback(int step) override;
+    // The workspace's engine port.
+    song::SoundPort& Sound() override;
     void SetHorizontalExtent(int steps) override;
     void RebuildStrips(int beatsPerMeasure, int stepsPerBeat) override;
     void SetScrollX(int x) override;
@@ -57,7 +50,6 @@ private:
     song::MessageAnswer ShowBox(const QString& text, int caption, int style);
 
     MainWindow& window_;
-    song::Host* sound_ = nullptr;
     MessagePresenter presenter_;
     ControlSink controlSink_;
     IndicatorSink indicatorSink_;

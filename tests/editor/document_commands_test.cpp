@@ -261,7 +261,7 @@ TEST(DocumentCommands, recentFileWhilePlayingStopsPlaybackFirst) {
     DocumentFixture f;
     tav::test::TestInstruments instruments;
     tav::sound::SoundEngine engine(*f.ws.song, instruments);
-    f.ws.engine = &engine;
+    f.port.Attach(engine);
     const std::string a = f.WriteSong("a.tav", 0, 77);
     f.recent.AddRecentFile(a, f.host);
     engine.StartPlayback(0);
@@ -275,7 +275,7 @@ TEST(DocumentCommands, recentFileWhilePlayingStopsPlaybackFirst) {
     EXPECT_EQ(waitWhenStopped, 128);  // stopped while the old song was still in place
     EXPECT_TRUE(!engine.playing());
     EXPECT_EQ(int(f.ws.song->wait), 77);
-    f.ws.engine = nullptr;
+    f.port.Detach();
 }
 
 TEST(DocumentCommands, droppedFileIsCheckedPromptedAndLoaded) {

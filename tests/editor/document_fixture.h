@@ -12,6 +12,7 @@
 #include "song/song_files_fixture.h"
 #include "support/recording_host.h"
 #include "editor/document_commands.h"
+#include "editor/switch_port.h"
 #include "editor/workspace.h"
 
 namespace tav::test {
@@ -33,7 +34,8 @@ inline void AddNote(song::Song& song, int track, int x, int key, int length = 4)
 
 struct DocumentFixture {
     ScratchFolder dir;
-    editor::Workspace ws;
+    SwitchPort port;
+    editor::Workspace ws{port};
     song::RecentFiles recent;
     RecordingHost host;
     editor::DocumentContext context{ws, recent, host};

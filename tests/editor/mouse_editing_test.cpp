@@ -35,7 +35,7 @@ protected:
         b = std::make_unique<Bench>(); 
     }
     void TearDown() override {
-        b->ws.engine = nullptr;
+        b->port.Detach();
         b.reset();
 
     }
@@ -508,7 +508,7 @@ TEST_F(MouseEditingTest, pressesAndMovesAreRefusedWhilePlaying) {
     NoInstruments none;
     sound::SoundEngine engine(*b->ws.song, none);
     b->editor.OnLeftPress(Bench::Left(10, b->KeyY(60)));  // a preview started before playing
-    b->ws.engine = &engine;
+    b->port.Attach(engine);
     engine.StartPlayback(0);
     EXPECT_TRUE(b->ws.Playing());
     b->LeftClick(b->X(3), b->KeyY(50));
@@ -523,7 +523,7 @@ TEST_F(MouseEditingTest, pressesAndMovesAreRefusedWhilePlaying) {
     b->editor.OnLeftRelease(Bench::At(10, b->KeyY(60)));
     EXPECT_EQ(int(b->ws.heldKeys[60]), 0);
     engine.StopPlayback();
-    b->ws.engine = nullptr;
+    b->port.Detach();
 
 }
 
@@ -537,7 +537,7 @@ TEST_F(MouseEditingTest, aDragReleasedDuringPlaybackTrimsUnderThePlayGuard) {
     b->editor.OnLeftPress(Bench::Left(b->X(10), b->KeyY(50)));
     b->editor.OnMouseMove(Bench::Left(b->X(25), b->KeyY(50)));
     EXPECT_EQ(b->Events(), std::string("10/16/50/200/6 20/2/60/200/6"));
-    b->ws.engine = &engine;
+    b->port.Attach(engine);
     engine.StartPlayback(0);
     EXPECT_TRUE(b->ws.Playing());
 
@@ -556,7 +556,7 @@ TEST_F(MouseEditingTest, aDragReleasedDuringPlaybackTrimsUnderThePlayGuard) {
     EXPECT_EQ(b->Events(), std::string("10/10/50/200/6 20/2/60/200/6"));
     EXPECT_EQ(b->editor.gesture().extendAnchor, Unset);
     engine.StopPlayback();
-    b->ws.engine = nullptr;
+    b->port.Detach();
 
 }
 

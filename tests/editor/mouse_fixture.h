@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "editor/mouse_editing.h"
+#include "editor/switch_port.h"
 #include "editor/workspace.h"
 #include "song/song.h"
 #include "sound/instrument_source.h"
@@ -25,7 +26,8 @@ struct NoInstruments : sound::InstrumentSource {
 
 // One workspace with a recording host and the window calls the handlers make.
 struct Bench {
-    editor::Workspace ws;
+    SwitchPort port;
+    editor::Workspace ws{port};
     RecordingHost host;
     std::vector<std::string> windowCalls;
     editor::MouseEditor editor;

@@ -10,6 +10,7 @@
 #include "sound/sound_engine.h"
 #include "support/recording_host.h"
 #include "editor/playing_keyboard.h"
+#include "editor/switch_port.h"
 #include "editor/workspace.h"
 
 using namespace tav;
@@ -24,13 +25,15 @@ constexpr int KeyS = 31;
 constexpr int KeyA = 30;  // plays nothing
 constexpr int KeyBesideEnter = 43;
 
-struct RecordingSound : KeyboardSound {
+// Records the keyboard's notes as "start KEY TRACK FREQUENCY TWIN" and "stop KEY TRACK TWIN";
+// transport goes to the engine a test attaches.
+struct RecordingSound : test::SwitchPort {
     std::vector<std::string> calls;
-    void StartPreviewNote(int key, int track, int frequency, int twin) override {
+    void StartKeyNote(int track, int key, int frequency, int twin) override {
         calls.push_back("start " + std::to_string(key) + " " + std::to_string(track) + " " +
                         std::to_string(frequency) + " " + std::to_string(twin));
     }
-    void StopPreviewNote(int key, int track, int twin) override {
+    void StopKeyNote(int track, int key, int twin) override {
         calls.push_back("stop " + std::to_string(key) + " " + std::to_string(track) + " " + std::to_string(twin));
     }
     void StopAllNotes() override { calls.push_back("stop all"); }
@@ -41,10 +44,10 @@ struct NoInstruments : sound::InstrumentSource {
 };
 
 struct Keys {
-    Workspace ws;
-    test::RecordingHost host;
     RecordingSound sound;
-    PlayingKeyboard keyboard{ws, host, sound};
+    Workspace ws{sound};
+    test::RecordingHost host;
+    PlayingKeyboard keyboard{ws, host};
 
     std::string Last() const { return sound.calls.empty() ? std::string() : sound.calls.back(); }
 };
@@ -58,7 +61,7 @@ protected:
         k = std::make_unique<Keys>(); 
     }
     void TearDown() override {
-        k->ws.engine = nullptr;
+        k->sound.Detach();
         k.reset();
 
     }
@@ -161,7 +164,7 @@ TEST_F(PlayingKeyboardTest, releasingTabClearsMarksAndTheReleaseUsesItsOwnOctave
 TEST_F(PlayingKeyboardTest, playbackBlocksTheKeysUnlessAllowed) {
     NoInstruments none;
     sound::SoundEngine engine(*k->ws.song, none);
-    k->ws.engine = &engine;
+    k->sound.Attach(engine);
     engine.StartPlayback(0);
     k->ws.preferences.enablePlaying.store(0);
     EXPECT_TRUE(k->keyboard.KeyDown(KeyZ, false));
@@ -176,7 +179,7 @@ TEST_F(PlayingKeyboardTest, playbackBlocksTheKeysUnlessAllowed) {
     k->keyboard.KeyDown(KeyZ, false);
     EXPECT_EQ(k->Last(), std::string("start 33 0 1000 0"));
     engine.StopPlayback();
-    k->ws.engine = nullptr;
+    k->sound.Detach();
 
 }
 

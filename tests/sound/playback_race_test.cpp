@@ -10,7 +10,7 @@
 #include "sound/audio_output.h"
 #include "sound/song_fixture.h"
 #include "sound/sound_engine.h"
-#include "sound/sound_host.h"
+#include "sound/engine_sound.h"
 #include "sound/test_instruments.h"
 
 namespace tav::sound {
@@ -24,7 +24,8 @@ TEST(PlaybackRace, UiChangesWhilePlaying) {
     for (int t = 0; t < song::TrackCount; ++t)
         for (int x = 0; x < 64; x += 2) test::AddEvent(*song, t, x, 1 + t % 3, 24 + (x + t) % 40, 100 + x, x % 13);
     SoundEngine engine(*song, data);
-    SoundHost host(engine);
+    EngineSound sound(engine);
+    SoundOnlyHost host(sound);
     engine.LoadWaveBank();
     song::ApplyTrackSounds(*song, host);
     AudioConfig config;
@@ -41,9 +42,9 @@ TEST(PlaybackRace, UiChangesWhilePlaying) {
     while (std::chrono::steady_clock::now() < until) {
         ++round;
         song->muted[static_cast<std::size_t>(round % 16)] ^= 1;
-        host.PlayPreviewNote(round % 16, 30 + round % 50, 1);
-        host.StartPreviewNote(round % 8, 40);
-        host.StopPreviewNote();
+        sound.PlayPreviewNote(round % 16, 30 + round % 50, 1);
+        sound.StartPreviewNote(round % 8, 40);
+        sound.StopPreviewNote();
         // The instruments dialog rebuilds channels; the song dialog stores new settings.
         engine.SetMelodyWave(round % 8, round % 100, round % 2);
         engine.LoadDrum(song::DrumNameTable[static_cast<std::size_t>(round % 3)], round % 8);

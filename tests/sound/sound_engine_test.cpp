@@ -52,17 +52,17 @@ TEST_F(EngineFixture, InstrumentsReachTheChannels) {
 }
 
 TEST_F(EngineFixture, PreviewsTravelToTheAudioSide) {
-    engine->StartPreviewNote(36, 2, 1000, 1);
+    engine->StartPreviewNote(2, 36, 1000, 1);
     Render(0);
     EXPECT_TRUE(engine->channels().melody[2][3][1].looping());
-    engine->StopPreviewNote(36, 2, 1);
+    engine->StopPreviewNote(2, 36, 1);
     Render(0);
     EXPECT_FALSE(engine->channels().melody[2][3][1].playing());
     // A drum preview returns at once, a melody preview after its time with the note stopped.
     const auto start = std::chrono::steady_clock::now();
-    engine->PlayPreviewNote(40, 8, 1000, 500);
+    engine->PlayPreviewNote(8, 40, 1000, 500);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(400));
-    engine->PlayPreviewNote(36, 1, 1000, 30);
+    engine->PlayPreviewNote(1, 36, 1000, 30);
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(30));
     Render(0);
     EXPECT_TRUE(engine->channels().drum[0].playing());
@@ -182,7 +182,7 @@ TEST_F(EngineFixture, OutputClipsInsteadOfWrapping) {
     for (int t = 0; t < 8; ++t) engine->SetMelodyWave(t, 0, 0);
     for (int t = 0; t < 8; ++t)
         for (int o = 0; o < 8; ++o)
-            for (int w = 0; w < 2; ++w) engine->StartPreviewNote(o * 12, t, 1000, w);
+            for (int w = 0; w < 2; ++w) engine->StartPreviewNote(t, o * 12, 1000, w);
     Render(0);
     std::vector<float> block(2 * 256);
     engine->Render(block.data(), 256);

@@ -158,17 +158,17 @@ TEST_F(VoicingFixture, DrumsRestartAtTheirKeyRate) {
 
 TEST_F(VoicingFixture, PreviewsAndStopAll) {
     MelodyNoteOn(table, 36, 0, 1000, 0);
-    StartPreviewNote(table, 48, 0, 1000, 1);
+    StartPreviewNote(table, 0, 48, 1000, 1);
     Channel& preview = At(0, 48, 1);
     EXPECT_TRUE(preview.looping());
     EXPECT_EQ(preview.volume(), PreviewVolume);
     EXPECT_EQ(preview.pan(), 0);
     EXPECT_EQ(table.voice[0].currentKey, 36);  // previews leave the voice alone
-    StartPreviewNote(table, 96, 0, 1000, 0);   // above 95: nothing
-    StartPreviewNote(table, 40, 8, 1000, 0);
+    StartPreviewNote(table, 0, 96, 1000, 0);   // above 95: nothing
+    StartPreviewNote(table, 8, 40, 1000, 0);
     EXPECT_EQ(table.drum[0].volume(), PreviewVolume);
     EXPECT_EQ(table.drum[0].frequency(), DrumRate(40));
-    StopPreviewNote(table, 48, 0, 1);
+    StopPreviewNote(table, 0, 48, 1);
     EXPECT_FALSE(preview.playing());
     StopAllNotes(table);
     EXPECT_FALSE(At(0, 36, 0).playing());

@@ -9,8 +9,11 @@
 
 namespace tav::test {
 
-class RecordingHost : public song::Host {
+// Records the sound calls too, in the same list, as the Host's sound port.
+class RecordingHost : public song::Host, public song::SoundPort {
 public:
+    song::SoundPort& Sound() override { return *this; }
+
     std::vector<std::string> calls;
     // Answers for the next message boxes, in order; AnswerOk once they run out.
     std::deque<song::MessageAnswer> answers;

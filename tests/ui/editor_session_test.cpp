@@ -69,7 +69,7 @@ private slots:
         QCOMPARE(w.pianoRoll()->cursor().hotSpot(), QPoint(1, 1));
         // The sound engine is there and has every instrument of the empty song.
         QVERIFY(s->engine());
-        QCOMPARE(s->workspace().engine, s->engine());
+        QVERIFY(&s->workspace().engine == &s->port());
         QVERIFY(QDir(dir->filePath("themes")).exists());
 
         w.Dispatch(CommandZoomOutKey);

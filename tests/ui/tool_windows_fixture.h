@@ -11,6 +11,7 @@
 #include "sound/test_instruments.h"
 #include "support/recording_host.h"
 #include "ui/tool_windows.h"
+#include "editor/switch_port.h"
 #include "editor/workspace.h"
 
 namespace tav::test {
@@ -36,7 +37,7 @@ struct ToolWindowsFixture {
         song::InitSong(*ws.song, host);
         if (withEngine) {
             engine = std::make_unique<sound::SoundEngine>(*ws.song, instruments);
-            ws.engine = engine.get();
+            port.Attach(*engine);
         }
         ui::ToolWindowHooks hooks;
         hooks.dispatch = [this](int c) { events.push_back("dispatch " + std::to_string(c)); };
@@ -54,7 +55,7 @@ struct ToolWindowsFixture {
         host.tools = nullptr;
         tools.reset();
         if (engine && engine->playing()) engine->StopPlayback();
-        ws.engine = nullptr;
+        port.Detach();
     }
 
     bool HasEvent(const std::string& e) const {
@@ -63,7 +64,8 @@ struct ToolWindowsFixture {
         return false;
     }
 
-    editor::Workspace ws;
+    test::SwitchPort port;
+    editor::Workspace ws{port};
     ToolWindowsHost host;
     TestInstruments instruments;
     std::unique_ptr<sound::SoundEngine> engine;

@@ -1,19 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The Host methods that reach the sound engine, for the editor's and the tool's hosts to
-// derive from.
+// The core's sound calls (instrument rebuilds, previews, seeks) carried out on an engine.
 #pragma once
 #include <string_view>
 
 #include "song/host.h"
+#include "song/sound_port.h"
 #include "sound/sound_engine.h"
 
 namespace tav::sound {
 
-// Implements the instrument, preview and seek calls of song::Host on an engine; everything
-// else keeps Host's defaults. UI thread.
-class SoundHost : public song::Host {
+// UI thread (or a tool's or test's only thread).
+class EngineSound : public song::SoundPort {
 public:
-    explicit SoundHost(SoundEngine& engine) : engine_(engine) {}
+    explicit EngineSound(SoundEngine& engine) : engine_(engine) {}
 
     int SetMelodyWave(int track, int waveNumber, int pipi) override;
     int LoadDrum(std::string_view name, int slot) override;
@@ -30,6 +29,16 @@ private:
     SoundEngine& engine_;
     int previewTrack_ = -1;
     int previewKey_ = 0;
+};
+
+// A Host that only sends the sound calls to a port (headless runs and tests).
+class SoundOnlyHost : public song::Host {
+public:
+    explicit SoundOnlyHost(song::SoundPort& sound) : sound_(sound) {}
+    song::SoundPort& Sound() override { return sound_; }
+
+private:
+    song::SoundPort& sound_;
 };
 
 }  // namespace tav::sound

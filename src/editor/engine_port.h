@@ -1,0 +1,93 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The UI thread's one way to the sound engine: previews, instrument rebuilds, transport and the
+// playback preferences, with a silent stand-in where there is no engine.
+#pragma once
+#include <string_view>
+
+#include "song/sound_port.h"
+#include "sound/engine_sound.h"
+#include "sound/sequencer.h"
+#include "sound/sound_engine.h"
+
+namespace tav::editor {
+
+// Every argument list names the track before the key. UI thread; the engine posts what
+// concerns the audio thread to it.
+class EnginePort : public song::SoundPort {
+public:
+    // The playing keyboard's notes, on one of two twin channels, at `frequency`.
+    virtual void StartKeyNote(int track, int key, int frequency, int twin) = 0;
+    virtual void StopKeyNote(int track, int key, int twin) = 0;
+    virtual void StopAllNotes() = 0;
+    // A built-in sound ("METRO01", "METRO02", "CAT") on the system channel.
+    virtual void PlaySystemSound(std::string_view name) = 0;
+
+    // Transport. CanPlay is false for the silent port: Play then does nothing at all.
+    virtual bool CanPlay() const = 0;
+    virtual void StartPlayback(int position) = 0;
+    virtual void StopPlayback() = 0;
+    virtual bool Playing() const = 0;
+    // The engine's copy of the preferences the ticks read; hand over whenever they change.
+    virtual void SetPlaybackPreferences(const sound::PlaybackPreferences& prefs) = 0;
+    // What the ticks published: the play position, and a view scroll asked for since the last call.
+    virtual sound::PlayDisplay ReadPlayDisplay() const = 0;
+    virtual bool TakeViewScroll(int& x) = 0;
+    // Frees the buffers the audio thread has finished with; call on a timer.
+    virtual void CollectGarbage() = 0;
+};
+
+// Stands in where there is no engine (tests, a device that failed): nothing sounds, nothing plays.
+class SilentEnginePort : public EnginePort {
+public:
+    int SetMelodyWave(int, int, int) override { return 1; }
+    int LoadDrum(std::string_view, int) override { return 1; }
+    void PlayPreviewNote(int, int, int) override {}
+    void StartPreviewNote(int, int) override {}
+    void StopPreviewNote() override {}
+    void SeekPlayback(int) override {}
+    void StartKeyNote(int, int, int, int) override {}
+    void StopKeyNote(int, int, int) override {}
+    void StopAllNotes() override {}
+    void PlaySystemSound(std::string_view) override {}
+    bool CanPlay() const override { return false; }
+    void StartPlayback(int) override {}
+    void StopPlayback() override {}
+    bool Playing() const override { return false; }
+    void SetPlaybackPreferences(const sound::PlaybackPreferences&) override {}
+    sound::PlayDisplay ReadPlayDisplay() const override { return {}; }
+    bool TakeViewScroll(int&) override { return false; }
+    void CollectGarbage() override {}
+};
+
+// The port on a real engine.
+class SoundEnginePort : public EnginePort {
+public:
+    explicit SoundEnginePort(sound::SoundEngine& engine) : engine_(engine), sound_(engine) {}
+
+    int SetMelodyWave(int track, int waveNumber, int pipi) override;
+    int LoadDrum(std::string_view name, int slot) override;
+    void PlayPreviewNote(int track, int key, int ms) override;
+    void StartPreviewNote(int track, int key) override;
+    void StopPreviewNote() override;
+    void SeekPlayback(int step) override;
+    void StartKeyNote(int track, int key, int frequency, int twin) override;
+    void StopKeyNote(int track, int key, int twin) override;
+    void StopAllNotes() override;
+    void PlaySystemSound(std::string_view name) override;
+    bool CanPlay() const override { return true; }
+    void StartPlayback(int position) override;
+    void StopPlayback() override;
+    bool Playing() const override;
+    void SetPlaybackPreferences(const sound::PlaybackPreferences& prefs) override;
+    sound::PlayDisplay ReadPlayDisplay() const override;
+    bool TakeViewScroll(int& x) override;
+    void CollectGarbage() override;
+
+    sound::SoundEngine& engine() { return engine_; }
+
+private:
+    sound::SoundEngine& engine_;
+    sound::EngineSound sound_;
+};
+
+}  // namespace tav::editor
