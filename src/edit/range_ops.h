@@ -30,7 +30,6 @@ struct RangeRef {
 struct TrackSet {
     int first = 0;
     int last = -1;
-    bool Contains(int t) const { return t >= first && t <= last; }
 };
 
 // The current track's group: tracks 0..7 or 8..15.

@@ -66,9 +66,6 @@ public:
     // The indicators from the three preferences, through host.ShowIndicators.
     void ShowIndicators();
 
-    // The N of the last "+N" button; used only in the duplicate message.
-    int lastExtension() const { return lastExtension_; }
-
 private:
     int LeftMeasure() const;
     // Shows the status text followed by `suffix` in 1074; the status text itself stays.
@@ -77,6 +74,7 @@ private:
 
     Workspace& ws_;
     song::Host& host_;
+    // The N of the last "+N" button, for the duplicate message.
     int lastExtension_ = 0;
 };
 

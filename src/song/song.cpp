@@ -110,10 +110,6 @@ void ApplyTrackSounds(const Song& song, Host& host) {
     }
 }
 
-void ReleaseNotePools(Song& song) {
-    for (Track& track : song.tracks) ClearPool(track);
-}
-
 int FindFreeNote(const Song& song, int track) {
     const Track& tr = song.track(track);
     for (int i = 0; i < NoteCapacity; ++i)

@@ -113,8 +113,6 @@ int SetSongInfo(Song& song, const SongInfo& info, unsigned flags, Host& host);
 // Rebuilds every track's channels from its waveNumber and pipi (drum numbers beyond the
 // table load the first drum).
 void ApplyTrackSounds(const Song& song, Host& host);
-// Empties every pool (all records free).
-void ReleaseNotePools(Song& song);
 
 // Pool and list primitives. All take the track explicitly or act on the current track.
 // The first free record in pool order, or NoLink when the pool is full.

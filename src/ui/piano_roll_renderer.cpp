@@ -328,10 +328,4 @@ void PianoRollRenderer::RedrawSelectionRow(const ViewBitmaps& pictures, const ed
     DrawSelectionBar(MakeFrame(out, pictures, in, w, h, s));
 }
 
-void PianoRollRenderer::FreeViewBitmaps() {
-    backBuffer_ = QImage();
-    gridStrip_ = QImage();
-    laneStrip_ = QImage();
-}
-
 }  // namespace tav::ui

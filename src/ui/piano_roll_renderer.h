@@ -26,8 +26,6 @@ public:
     void RedrawView(const ViewBitmaps& pictures, const editor::RenderInputs& in);
     // Redraws the select lane and the selection bar only.
     void RedrawSelectionRow(const ViewBitmaps& pictures, const editor::RenderInputs& in);
-    // Drops the back buffer and both strips.
-    void FreeViewBitmaps();
 
 private:
     QImage backBuffer_;

@@ -35,11 +35,6 @@ public:
 
     editor::WavExportOptions options() const;
 
-    QSpinBox* repeatsBox() const { return repeats_; }
-    QCheckBox* fadeBox() const { return fade_; }
-    QCheckBox* stemsBox() const { return stems_; }
-    QComboBox* rateBox() const { return rate_; }
-
 private:
     QSpinBox* repeats_ = nullptr;
     QCheckBox* fade_ = nullptr;
