@@ -29,7 +29,6 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
 
 }  // namespace
 
-
 TEST(DocumentCommands, editSaveUndoCycleKeepsTitleAndModifiedInStep) {
     DocumentFixture f;
     song::SetModified(f.ws.document, false, f.host);
@@ -351,18 +350,4 @@ TEST(DocumentCommands, dispatchCoversEveryDocumentNumber) {
     EXPECT_EQ(f.dialogs, 1);
     EXPECT_TRUE(!editor::RunDocumentCommand(40008, f.context));
 }
-;
-
-
-
-
-
-
-
-
-
-
-
-
-
 

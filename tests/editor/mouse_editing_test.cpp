@@ -32,12 +32,11 @@ class MouseEditingTest : public ::testing::Test {
 protected:
     std::unique_ptr<Bench> b;
     void SetUp() override {
-        b = std::make_unique<Bench>(); 
+        b = std::make_unique<Bench>();
     }
     void TearDown() override {
         b->port.Detach();
         b.reset();
-
     }
 };
 
@@ -75,7 +74,6 @@ TEST_F(MouseEditingTest, areasAndValuesAtTheirEdges) {
     EXPECT_EQ(PointerStep(v, 80), 1);
     b->ws.view.noteWidth = 4;
     EXPECT_EQ(PointerStep(v, 68), 1);
-
 }
 
 TEST_F(MouseEditingTest, notePressPlacesExtendsAndCuts) {
@@ -95,7 +93,6 @@ TEST_F(MouseEditingTest, notePressPlacesExtendsAndCuts) {
     b->ws.view.scrollY = 80;
     b->LeftClick(b->X(20), 12 * 20);
     EXPECT_EQ(b->Steps(), 3);
-
 }
 
 TEST_F(MouseEditingTest, pressOnAWideHeadActsOnTheNoteStart) {
@@ -125,7 +122,6 @@ TEST_F(MouseEditingTest, pressOnAWideHeadActsOnTheNoteStart) {
             }
         }
     }
-
 }
 
 TEST_F(MouseEditingTest, fullPoolPlacesNothingAndDropsTheSnapshot) {
@@ -135,7 +131,6 @@ TEST_F(MouseEditingTest, fullPoolPlacesNothingAndDropsTheSnapshot) {
     EXPECT_EQ(b->Events(), std::string());
     EXPECT_EQ(b->Steps(), 0);
     EXPECT_TRUE(!b->ws.history->canUndo());
-
 }
 
 TEST_F(MouseEditingTest, lanePressesCreateEventsAndSkipRepeatedSnapshots) {
@@ -152,7 +147,6 @@ TEST_F(MouseEditingTest, lanePressesCreateEventsAndSkipRepeatedSnapshots) {
     EXPECT_EQ(b->Steps(), 3);
     b->LeftClick(b->X(3), Bench::VolumeY(252));
     EXPECT_EQ(b->Steps(), 3);
-
 }
 
 TEST_F(MouseEditingTest, leftDragIntoThePanLaneChangesOnlyExistingEvents) {
@@ -163,7 +157,6 @@ TEST_F(MouseEditingTest, leftDragIntoThePanLaneChangesOnlyExistingEvents) {
     b->editor.OnLeftRelease(Bench::At(b->X(4), Bench::PanY(2)));
     EXPECT_EQ(b->Events(), std::string("5/1/40/200/2 7/1/41/200/2 20/1/50/200/2"));
     EXPECT_EQ(b->Steps(), 1);  // the move belongs to the press's snapshot
-
 }
 
 TEST_F(MouseEditingTest, volumeStrokeFillsEveryStepBetween) {
@@ -193,7 +186,6 @@ TEST_F(MouseEditingTest, volumeStrokeFillsEveryStepBetween) {
         EXPECT_EQ(b->Events(), expected);
         EXPECT_EQ(b->Steps(), 1);
     }
-
 }
 
 TEST_F(MouseEditingTest, dragToExtendSetsTheLengthUpTo254) {
@@ -220,7 +212,6 @@ TEST_F(MouseEditingTest, dragToExtendSetsTheLengthUpTo254) {
     b->editor.OnLeftRelease(Bench::At(b->X(400), y));
     EXPECT_EQ(b->editor.gesture().extendAnchor, Unset);
     EXPECT_EQ(b->Steps(), 1);
-
 }
 
 TEST_F(MouseEditingTest, aTremorOnAWideHeadKeepsTheLengthThePressGave) {
@@ -236,7 +227,6 @@ TEST_F(MouseEditingTest, aTremorOnAWideHeadKeepsTheLengthThePressGave) {
     EXPECT_EQ(b->Events(), std::string("10/5/50/200/6"));
     b->editor.OnMouseMove(Bench::Left(b->X(12), y));
     EXPECT_EQ(b->Events(), std::string("10/3/50/200/6"));
-
 }
 
 TEST_F(MouseEditingTest, dragToExtendTrimsOverlapsAtItsEnd) {
@@ -264,7 +254,6 @@ TEST_F(MouseEditingTest, dragToExtendTrimsOverlapsAtItsEnd) {
     b->editor.OnLeftPress(Bench::Left(b->X(10), y));
     b->editor.OnMouseMove(Bench::Left(b->X(20), y));
     EXPECT_EQ(b->Events(), std::string("10/1/50/200/6"));
-
 }
 
 TEST_F(MouseEditingTest, rightPressRemovesOrSelectsAnotherTrack) {
@@ -293,7 +282,6 @@ TEST_F(MouseEditingTest, rightPressRemovesOrSelectsAnotherTrack) {
     EXPECT_EQ(b->windowCalls, std::vector<std::string>{"select track 3"});
     EXPECT_EQ(b->Events(3), std::string("50/4/50/200/6"));
     EXPECT_EQ(b->Steps(), 2);
-
 }
 
 TEST_F(MouseEditingTest, rightPressOutsideTheNotesKeepsOrDropsItsSnapshot) {
@@ -309,7 +297,6 @@ TEST_F(MouseEditingTest, rightPressOutsideTheNotesKeepsOrDropsItsSnapshot) {
     EXPECT_EQ(b->Steps(), 3);
     b->editor.OnRightPress(Bench::Right(b->X(11), Bench::PanY(6)));
     EXPECT_EQ(b->Steps(), 3);
-
 }
 
 TEST_F(MouseEditingTest, rightDragAcrossTheVolumeLaneErasesEverything) {
@@ -338,7 +325,6 @@ TEST_F(MouseEditingTest, rightDragAcrossTheVolumeLaneErasesEverything) {
     b->editor.OnRightPress(Bench::Right(b->X(40), Bench::PanY(6)));
     b->editor.OnMouseMove(Bench::Right(b->X(40), Bench::VolumeY(40)));
     EXPECT_EQ(b->Events(), std::string("2/1/-/100/- 16/1/-/-/3 30/1/50/200/6"));
-
 }
 
 TEST_F(MouseEditingTest, selectLanePressDragAndRelease) {
@@ -378,7 +364,6 @@ TEST_F(MouseEditingTest, selectLanePressDragAndRelease) {
     b->editor.OnRightPress(Bench::Right(b->X(7), Bench::SelectY()));
     EXPECT_EQ(sel.track, edit::NoSelection);
     EXPECT_EQ(b->ws.status.text, std::string());
-
 }
 
 TEST_F(MouseEditingTest, selectLaneSnapsToBeatsAndMeasures) {
@@ -406,7 +391,6 @@ TEST_F(MouseEditingTest, selectLaneSnapsToBeatsAndMeasures) {
         b->editor.OnRightRelease(Bench::At(0, 0));
         EXPECT_EQ(b->editor.snapKeys(), 0);
     }
-
 }
 
 TEST_F(MouseEditingTest, tabMakesPressesActOnTheSelectLane) {
@@ -430,7 +414,6 @@ TEST_F(MouseEditingTest, tabMakesPressesActOnTheSelectLane) {
     b->editor.OnRightPress(p);
     EXPECT_EQ(b->ws.selection.track, edit::NoSelection);
     EXPECT_EQ(b->Steps(), 1);
-
 }
 
 TEST_F(MouseEditingTest, middlePressSelectsTheNoteUnderThePointer) {
@@ -462,7 +445,6 @@ TEST_F(MouseEditingTest, middlePressSelectsTheNoteUnderThePointer) {
     b->editor.OnMiddlePress(Bench::At(b->X(70), Bench::PanY(3)));
     EXPECT_EQ(sel.track, edit::NoSelection);
     EXPECT_EQ(b->Steps(), 0);
-
 }
 
 TEST_F(MouseEditingTest, keyColumnAuditionsAndToggles) {
@@ -501,7 +483,6 @@ TEST_F(MouseEditingTest, keyColumnAuditionsAndToggles) {
     EXPECT_EQ(b->ws.preferences.alwaysCurrent.load(), 1);
     EXPECT_TRUE(b->host.Called("check 40118 on"));
     EXPECT_EQ(b->Steps(), 0);
-
 }
 
 TEST_F(MouseEditingTest, pressesAndMovesAreRefusedWhilePlaying) {
@@ -524,7 +505,6 @@ TEST_F(MouseEditingTest, pressesAndMovesAreRefusedWhilePlaying) {
     EXPECT_EQ(int(b->ws.heldKeys[60]), 0);
     engine.StopPlayback();
     b->port.Detach();
-
 }
 
 TEST_F(MouseEditingTest, aDragReleasedDuringPlaybackTrimsUnderThePlayGuard) {
@@ -557,8 +537,4 @@ TEST_F(MouseEditingTest, aDragReleasedDuringPlaybackTrimsUnderThePlayGuard) {
     EXPECT_EQ(b->editor.gesture().extendAnchor, Unset);
     engine.StopPlayback();
     b->port.Detach();
-
 }
-
-;
-

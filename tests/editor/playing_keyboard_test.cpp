@@ -58,12 +58,11 @@ class PlayingKeyboardTest : public ::testing::Test {
 protected:
     std::unique_ptr<Keys> k;
     void SetUp() override {
-        k = std::make_unique<Keys>(); 
+        k = std::make_unique<Keys>();
     }
     void TearDown() override {
         k->sound.Detach();
         k.reset();
-
     }
 };
 
@@ -80,7 +79,6 @@ TEST_F(PlayingKeyboardTest, tableHoldsTheTwoBottomRows) {
     for (auto [code, key] : keys) EXPECT_EQ(int(table[static_cast<std::size_t>(code)]), key);
     EXPECT_EQ(int(table[KeyA]), NoPlayKey);
     EXPECT_EQ(int(table[PhysicalTab]), NoPlayKey);
-
 }
 
 TEST_F(PlayingKeyboardTest, octaveKeysShiftTheNotes) {
@@ -103,7 +101,6 @@ TEST_F(PlayingKeyboardTest, octaveKeysShiftTheNotes) {
     k->keyboard.KeyDown(PhysicalTab, false);
     k->keyboard.KeyDown(KeyBesideEnter, false);
     EXPECT_EQ(k->Last(), std::string("start 63 0 1000 0"));
-
 }
 
 TEST_F(PlayingKeyboardTest, pressesAlternateTwinsAndReleasesStopTheirOwn) {
@@ -124,7 +121,6 @@ TEST_F(PlayingKeyboardTest, pressesAlternateTwinsAndReleasesStopTheirOwn) {
     k->ws.song->currentTrack = 9;
     k->keyboard.KeyUp(KeyS);
     EXPECT_EQ(k->Last(), std::string("stop 34 3 0"));
-
 }
 
 TEST_F(PlayingKeyboardTest, autoRepeatIsIgnored) {
@@ -140,7 +136,6 @@ TEST_F(PlayingKeyboardTest, autoRepeatIsIgnored) {
     EXPECT_TRUE(!k->keyboard.KeyUp(KeyA));
     EXPECT_TRUE(!k->keyboard.KeyDown(-1, false));
     EXPECT_TRUE(!k->keyboard.KeyDown(PhysicalKeyCount, false));
-
 }
 
 TEST_F(PlayingKeyboardTest, releasingTabClearsMarksAndTheReleaseUsesItsOwnOctave) {
@@ -158,7 +153,6 @@ TEST_F(PlayingKeyboardTest, releasingTabClearsMarksAndTheReleaseUsesItsOwnOctave
     EXPECT_TRUE(k->keyboard.octaveDownHeld());
     k->keyboard.KeyUp(PhysicalLeftShift);
     EXPECT_TRUE(!k->keyboard.octaveDownHeld());
-
 }
 
 TEST_F(PlayingKeyboardTest, playbackBlocksTheKeysUnlessAllowed) {
@@ -180,8 +174,4 @@ TEST_F(PlayingKeyboardTest, playbackBlocksTheKeysUnlessAllowed) {
     EXPECT_EQ(k->Last(), std::string("start 33 0 1000 0"));
     engine.StopPlayback();
     k->sound.Detach();
-
 }
-
-;
-

@@ -6,7 +6,6 @@
 
 using namespace tav::editor;
 
-
 TEST(ViewState, pageScrollingStopsAtMeasureStarts) {
     struct Case {
         const char* label;
@@ -33,7 +32,6 @@ TEST(ViewState, pageScrollingStopsAtMeasureStarts) {
         v.scrollX = start;
         ScrollHorizontal(v, code, 0, 16);
         EXPECT_EQ(v.scrollX, expected);
-
     }
 }
 
@@ -46,7 +44,6 @@ TEST(ViewState, thumbIsTakenUnclampedAndZeroMeasureIsSafe) {
     v.scrollX = 5;
     ScrollHorizontal(v, ScrollPageBack, 0, 0);  // a song not set up yet must not divide by 0
     EXPECT_EQ(v.scrollX, 4);
-
 }
 
 TEST(ViewState, verticalScrollingClamps) {
@@ -60,7 +57,6 @@ TEST(ViewState, verticalScrollingClamps) {
     EXPECT_EQ(v.scrollY, 72);
     ScrollVertical(v, ScrollLineForward, 0);
     EXPECT_EQ(v.scrollY, 72);
-
 }
 
 TEST(ViewState, verticalExtentFromHeight) {
@@ -87,7 +83,6 @@ TEST(ViewState, verticalExtentFromHeight) {
         UpdateVerticalExtent(v, height);
         EXPECT_EQ(v.maxScrollY, maxScrollY);
         EXPECT_EQ(v.verticalRangeMax, range);
-
     }
 }
 
@@ -113,7 +108,6 @@ TEST(ViewState, wheelAndArrowKeys) {
     ScrollByArrowKey(v, ArrowLeft);
     EXPECT_EQ(v.scrollY, v.maxScrollY);
     EXPECT_EQ(v.scrollX, 0);
-
 }
 
 TEST(ViewState, extentAndScrollX) {
@@ -126,7 +120,6 @@ TEST(ViewState, extentAndScrollX) {
     EXPECT_EQ(v.scrollX, 500);
     SetScrollX(v, -3);  // no lower bound
     EXPECT_EQ(v.scrollX, -3);
-
 }
 
 TEST(ViewState, mousePositionsReadBack) {
@@ -151,7 +144,6 @@ TEST(ViewState, mousePositionsReadBack) {
     EXPECT_EQ(VolumeAt(h, h - 21), 4);
     EXPECT_EQ(PanMarkTop(h, 6), h - 127);
     EXPECT_EQ(VolumeMarkTop(h, 254), h - 85);
-
 }
 
 TEST(ViewState, zoomSteps) {
@@ -163,9 +155,7 @@ TEST(ViewState, zoomSteps) {
     EXPECT_EQ(ZoomedIn(7), 9);
     EXPECT_EQ(ZoomedOut(7), 5);
     const char* labels[] = {"[25%]", "[37.5%]", "[50%]", "[62.5%]", "[75%]", "[87.5%]", "[100%]"};
-    for (int i = 0; i < 7; ++i) EXPECT_EQ(ZoomLabel(4 + 2 * i), labels[i]);
+    for (int i = 0; i < 7; ++i) EXPECT_STREQ(ZoomLabel(4 + 2 * i), labels[i]);
     EXPECT_TRUE(ZoomLabel(9) == nullptr);
-
 }
-;
 
