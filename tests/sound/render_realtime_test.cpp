@@ -141,11 +141,12 @@ TEST(RenderRealtime, RenderNeitherAllocatesNorFreesNorWaits) {
         counting = true;
         for (int b = 0; b < Blocks; ++b) {
             engine.Render(buffer, Frames);
+            // Restarts reset the count: the most seen at once shows that ticks ran.
+            ticksSeen = std::max<long>(ticksSeen.load(), static_cast<long>(engine.ticksPlayed()));
             rendered.store(b + 1, std::memory_order_release);
             std::this_thread::yield();  // lets the UI thread act between blocks
         }
         counting = false;
-        ticksSeen = engine.ticksPlayed();
     });
 
     // The UI thread meanwhile: buffer swaps, previews, stop and start, mutes, and the song's
