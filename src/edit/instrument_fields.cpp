@@ -38,12 +38,7 @@ void ApplyInstruments(song::Song& song, const song::SongInfo& info, song::Host& 
     song::SongInfo stored = info;
     for (int t = song::MelodyTrackCount; t < song::TrackCount; ++t)
         if (stored.trackInfo[t].waveNumber >= song::DrumCount) stored.trackInfo[t].waveNumber = 0;
-    {
-        // The sequencer may be reading these settings while the song plays.
-        const std::lock_guard<std::mutex> lock(song.playGuard);
-        song::SetSongInfo(song, stored, song::SongInfoFrequency | song::SongInfoWave | song::SongInfoPipi,
-                          host);
-    }
+    song::SetSongInfo(song, stored, song::SongInfoFrequency | song::SongInfoWave | song::SongInfoPipi, host);
     for (int t = 0; t < song::MelodyTrackCount; ++t)
         host.Sound().SetMelodyWave(t, song.track(t).waveNumber, song.track(t).pipi);
 }

@@ -134,14 +134,10 @@ SongPropertiesResult CheckSongProperties(const SongPropertiesFields& fields,
 }
 
 void ApplySongProperties(song::Song& song, const song::SongInfo& info, song::Host& host) {
-    {
-        // The sequencer may be reading these settings while the song plays.
-        const std::lock_guard<std::mutex> lock(song.playGuard);
-        song::SetSongInfo(song, info,
-                          song::SongInfoWait | song::SongInfoGrid | song::SongInfoRepeat |
-                              song::SongInfoFrequency | song::SongInfoPipi,
-                          host);
-    }
+    song::SetSongInfo(song, info,
+                      song::SongInfoWait | song::SongInfoGrid | song::SongInfoRepeat | song::SongInfoFrequency |
+                          song::SongInfoPipi,
+                      host);
     for (int t = 0; t < song::MelodyTrackCount; ++t)
         host.Sound().SetMelodyWave(t, song.track(t).waveNumber, song.track(t).pipi);
 }

@@ -53,51 +53,50 @@ void InitSong(Song& song, Host& host) {
 
 SongInfo GetSongInfo(const Song& song) {
     SongInfo info;
-    info.wait = song.wait;
-    info.beatsPerMeasure = song.beatsPerMeasure;
-    info.stepsPerBeat = song.stepsPerBeat;
-    info.noteCapacity = song.noteCapacity;
-    info.repeatStart = song.repeatStart;
-    info.repeatEnd = song.repeatEnd;
-    for (int t = 0; t < TrackCount; ++t) {
-        const Track& track = song.track(t);
-        info.trackInfo[t] = {track.frequency, track.waveNumber, track.pipi};
-    }
+    static_cast<SongSettings&>(info) = song;
+    for (int t = 0; t < TrackCount; ++t) info.trackInfo[t] = song.track(t);
     return info;
 }
 
 int SetSongInfo(Song& song, const SongInfo& info, unsigned flags, Host& host) {
+    {
+        // The sequencer may be reading these settings while the song plays.
+        const std::lock_guard<std::mutex> lock(song.playGuard);
+        if (flags & SongInfoGrid) {
+            song.beatsPerMeasure = info.beatsPerMeasure;
+            song.stepsPerBeat = info.stepsPerBeat;
+        }
+        if (flags & SongInfoCapacity) {
+            // Pools are fixed arrays of NoteCapacity records; recreating them empties them.
+            song.noteCapacity = NoteCapacity;
+            for (int t = 0; t < TrackCount; ++t) {
+                song.track(t).waveNumber = 0;
+                ClearPool(song.track(t));
+            }
+            song.currentTrack = 0;
+        }
+        if (flags & SongInfoWait) song.wait = info.wait;
+        if (flags & SongInfoRepeat) {
+            song.repeatStart = info.repeatStart;
+            song.repeatEnd = info.repeatEnd;
+        }
+        if (flags & SongInfoFrequency)
+            for (int t = 0; t < MelodyTrackCount; ++t) song.track(t).frequency = info.trackInfo[t].frequency;
+        if (flags & SongInfoWave)
+            for (int t = 0; t < TrackCount; ++t) song.track(t).waveNumber = info.trackInfo[t].waveNumber;
+        if (flags & SongInfoPipi)
+            for (int t = 0; t < TrackCount; ++t) song.track(t).pipi = info.trackInfo[t].pipi;
+    }
+    // The follow-ups, in the order of the groups, once the tick may read again.
     if (flags & SongInfoGrid) {
-        song.beatsPerMeasure = info.beatsPerMeasure;
-        song.stepsPerBeat = info.stepsPerBeat;
         host.SetHorizontalExtent(song.beatsPerMeasure * song.stepsPerBeat * 999);
         host.RebuildStrips(song.beatsPerMeasure, song.stepsPerBeat);
     }
     if (flags & SongInfoCapacity) {
-        // Pools are fixed arrays of NoteCapacity records; recreating them empties them.
-        song.noteCapacity = NoteCapacity;
-        for (int t = 0; t < TrackCount; ++t) {
-            song.track(t).waveNumber = 0;
-            ClearPool(song.track(t));
-        }
         for (int t = 0; t < MelodyTrackCount; ++t) host.Sound().SetMelodyWave(t, 0, song.track(t).pipi);
         for (int s = 0; s < TrackCount - MelodyTrackCount; ++s) host.Sound().LoadDrum("Bass01", s);
-        song.currentTrack = 0;
     }
-    if (flags & SongInfoWait) {
-        song.wait = info.wait;
-        host.SetControlText(ToolWindow::Track, 1004, std::to_string(song.wait));
-    }
-    if (flags & SongInfoRepeat) {
-        song.repeatStart = info.repeatStart;
-        song.repeatEnd = info.repeatEnd;
-    }
-    if (flags & SongInfoFrequency)
-        for (int t = 0; t < MelodyTrackCount; ++t) song.track(t).frequency = info.trackInfo[t].frequency;
-    if (flags & SongInfoWave)
-        for (int t = 0; t < TrackCount; ++t) song.track(t).waveNumber = info.trackInfo[t].waveNumber;
-    if (flags & SongInfoPipi)
-        for (int t = 0; t < TrackCount; ++t) song.track(t).pipi = info.trackInfo[t].pipi;
+    if (flags & SongInfoWait) host.SetControlText(ToolWindow::Track, 1004, std::to_string(song.wait));
     return 1;
 }
 

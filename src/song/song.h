@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <type_traits>
 
 namespace tav::song {
 
@@ -40,36 +41,34 @@ struct TrackInfo {
     std::uint8_t pipi = 0;
 };
 
-struct Track {
-    std::uint16_t frequency = 1000;
-    std::uint8_t waveNumber = 0;
-    std::uint8_t pipi = 0;
+// A track: its instrument settings and its pool of events.
+struct Track : TrackInfo {
     std::array<Note, NoteCapacity> pool{};
     std::int16_t first = NoLink;
 };
 
-// The song settings as one value (dialogs, undo, file I/O).
-struct SongInfo {
+// The six song settings, as the song holds them and as they travel on their own.
+struct SongSettings {
     std::uint16_t wait = 128;
     std::uint8_t beatsPerMeasure = 4;
     std::uint8_t stepsPerBeat = 4;
     std::uint16_t noteCapacity = NoteCapacity;
     std::int32_t repeatStart = 0;
     std::int32_t repeatEnd = 15984;
+};
+
+// The song settings as one value (dialogs, undo, file I/O).
+struct SongInfo : SongSettings {
     std::array<TrackInfo, TrackCount> trackInfo{};
 };
 
 // The part of the song an undo snapshot copies: settings, track instruments, pools, links.
 // Trivially copyable, so a snapshot is one plain copy and links stay valid.
-struct SongBlock {
-    std::uint16_t wait = 128;
-    std::uint8_t beatsPerMeasure = 4;
-    std::uint8_t stepsPerBeat = 4;
-    std::uint16_t noteCapacity = NoteCapacity;
-    std::int32_t repeatStart = 0;
-    std::int32_t repeatEnd = 15984;
+struct SongBlock : SongSettings {
     std::array<Track, TrackCount> tracks{};
 };
+
+static_assert(std::is_trivially_copyable_v<SongBlock>);
 
 // The one document. Large (about 800 KB): create it on the heap.
 struct Song : SongBlock {
@@ -108,7 +107,8 @@ enum SongInfoFlags : unsigned {
 // Leaves muted and the undo history alone.
 void InitSong(Song& song, Host& host);
 SongInfo GetSongInfo(const Song& song);
-// Copies the groups selected by flags, with each group's follow-up; always returns 1.
+// Copies the groups selected by flags under the song's playGuard (the caller must not hold
+// it), then does each group's follow-up through host; always returns 1.
 int SetSongInfo(Song& song, const SongInfo& info, unsigned flags, Host& host);
 // Rebuilds every track's channels from its waveNumber and pipi (drum numbers beyond the
 // table load the first drum).

@@ -121,7 +121,9 @@ TEST(DocumentCommands, promptAnswers) {
         EXPECT_EQ(editor::AskToSaveChanges(f.context), goesOn);
         EXPECT_EQ(f.host.Called("message 31/37"), asked);
         // The question names the whole path.
-        if (asked) EXPECT_TRUE(f.host.Called("argument " + before));
+        if (asked) {
+            EXPECT_TRUE(f.host.Called("argument " + before));
+        }
         EXPECT_EQ(song::ProbeSongFile(path), saved);
         EXPECT_EQ(f.ws.document.songModified, modified && !saved);
     }

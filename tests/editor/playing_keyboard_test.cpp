@@ -89,8 +89,12 @@ TEST_F(PlayingKeyboardTest, octaveKeysShiftTheNotes) {
     const Case cases[] = {{false, false, 33}, {true, false, 45}, {false, true, 21}, {true, true, 33}};
     for (const Case& c : cases) {
         SetUp();
-        if (c.tab) EXPECT_TRUE(k->keyboard.KeyDown(PhysicalTab, false));
-        if (c.shift) EXPECT_TRUE(k->keyboard.KeyDown(PhysicalRightShift, false));
+        if (c.tab) {
+            EXPECT_TRUE(k->keyboard.KeyDown(PhysicalTab, false));
+        }
+        if (c.shift) {
+            EXPECT_TRUE(k->keyboard.KeyDown(PhysicalRightShift, false));
+        }
         EXPECT_TRUE(k->keyboard.KeyDown(KeyZ, false));
         EXPECT_EQ(k->Last(), "start " + std::to_string(c.key) + " 0 1000 0");
         EXPECT_EQ(int(k->ws.heldKeys[static_cast<std::size_t>(c.key)]), 1);

@@ -49,7 +49,7 @@ TEST(PlaybackRace, UiChangesWhilePlaying) {
         engine.SetMelodyWave(round % 8, round % 100, round % 2);
         engine.LoadDrum(song::DrumNameTable[static_cast<std::size_t>(round % 3)], round % 8);
         {
-            std::lock_guard lock(song->playGuard);
+            // SetSongInfo takes the song's lock for its stores.
             song::SongInfo info = song::GetSongInfo(*song);
             info.beatsPerMeasure = static_cast<std::uint8_t>(2 + round % 4);
             info.repeatStart = round % 8;
