@@ -196,11 +196,10 @@ bool IsDocumentCommand(int command) {
     switch (command) {
     case CommandNew: case CommandNewKey: case CommandOpen: case CommandOpenKey:
     case CommandSave: case CommandSaveKey: case CommandSaveAs: case CommandSaveAsKey:
-    case song::ClearRecentFilesCommand: case song::FirstRecentAccelerator:
+    case CommandClearRecentFiles: case CommandFirstRecentKey:
         return true;
     default:
-        return command >= song::FirstRecentCommand &&
-               command < song::FirstRecentCommand + song::RecentFileCount;
+        return command >= CommandFirstRecent && command <= CommandLastRecent;
     }
 }
 
@@ -210,12 +209,12 @@ bool RunDocumentCommand(int command, DocumentContext& c) {
     case CommandOpen: case CommandOpenKey: OpenSongCommand(c); return true;
     case CommandSave: case CommandSaveKey: SaveSongCommand(c, false); return true;
     case CommandSaveAs: case CommandSaveAsKey: SaveSongCommand(c, true); return true;
-    case song::ClearRecentFilesCommand: ClearRecentFilesCommand(c); return true;
-    case song::FirstRecentAccelerator: OpenRecentFileCommand(c, 0); return true;
+    case CommandClearRecentFiles: ClearRecentFilesCommand(c); return true;
+    case CommandFirstRecentKey: OpenRecentFileCommand(c, 0); return true;
     default: break;
     }
     if (!IsDocumentCommand(command)) return false;
-    OpenRecentFileCommand(c, command - song::FirstRecentCommand);
+    OpenRecentFileCommand(c, command - CommandFirstRecent);
     return true;
 }
 

@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "editor/command.h"
+
 namespace tav::song {
 class Host;
 class RecentFiles;
@@ -14,15 +16,6 @@ namespace tav::editor {
 
 struct Workspace;
 
-// Command numbers of the document commands (menu items and their accelerators).
-inline constexpr int CommandNew = 40011;
-inline constexpr int CommandNewKey = 40266;
-inline constexpr int CommandOpen = 40007;
-inline constexpr int CommandOpenKey = 40022;
-inline constexpr int CommandSave = 40016;
-inline constexpr int CommandSaveKey = 40023;
-inline constexpr int CommandSaveAs = 40006;
-inline constexpr int CommandSaveAsKey = 40024;
 // Text numbers of the two song dialogs' titles.
 inline constexpr int OpenTitleText = 61;
 inline constexpr int SaveAsTitleText = 62;
@@ -79,17 +72,17 @@ std::string OpenSongDialog(DocumentContext& context);
 bool LoadChosenSong(DocumentContext& context, const std::string& path, bool dropped = false);
 
 // The commands. Each does its own prompt; callers refuse those marked so while playing.
-// New (40011, 40266): refused while playing.
+// New: refused while playing.
 void NewSongCommand(DocumentContext& context);
-// Open (40007, 40022): refused while playing.
+// Open: refused while playing.
 void OpenSongCommand(DocumentContext& context);
-// Save (40016, 40023) and Save As (40006, 40024): refused while playing.
+// Save and Save As: refused while playing.
 void SaveSongCommand(DocumentContext& context, bool saveAs);
-// Recent file `slot` (40124 + slot; 40137 is slot 0): allowed while playing, stops playback
+// Recent file `slot` (RecentCommand(slot); CommandFirstRecentKey is slot 0): allowed while playing, stops playback
 // before the song is replaced. A slot whose file fails the header check shows text 64 /
 // caption 14 and stays in the list. Returns true when the song was replaced.
 bool OpenRecentFileCommand(DocumentContext& context, int slot);
-// Clear Recent Files (40134) with its two messages.
+// Clear Recent Files with its two messages.
 void ClearRecentFilesCommand(DocumentContext& context);
 // A file dropped on the main window: the prompt, the header check (text 64 / caption 14 on
 // failure), then the load. Returns true when the song was replaced.
@@ -103,7 +96,7 @@ bool OpenCommandLineSong(DocumentContext& context, const std::string& argument);
 // over the original unasked. Returns true when the copy was read.
 bool OpenRecoveryCopy(DocumentContext& context, const std::string& copyPath, const std::string& originalPath);
 
-// Runs document command `command` (New, Open, Save, Save As, the recent files, 40137, Clear
+// Runs document command `command` (New, Open, Save, Save As, the recent files, CommandFirstRecentKey, Clear
 // Recent Files). Returns false for a number that is not a document command.
 bool RunDocumentCommand(int command, DocumentContext& context);
 // True for the numbers RunDocumentCommand handles.

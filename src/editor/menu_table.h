@@ -3,6 +3,8 @@
 #pragma once
 #include <span>
 
+#include "editor/command.h"
+
 namespace tav::editor {
 
 enum class MenuEntryKind {
@@ -23,15 +25,5 @@ struct MenuEntry {
 
 // The whole menu bar in order, popups nested by Popup / PopupEnd.
 std::span<const MenuEntry> MainMenuTable();
-
-// Commands of the menu.
-inline constexpr int CommandZoomIn = 40282;
-inline constexpr int CommandZoomOut = 40283;
-inline constexpr int CommandZoomInKey = 40284;
-inline constexpr int CommandZoomOutKey = 40285;
-inline constexpr int CommandUndo = 40106;
-inline constexpr int CommandRedo = 40108;
-inline constexpr int CommandQuit = 40008;
-inline constexpr int CommandFirstRecent = 40124;  // 40124..40133 slots 0..9
 
 }  // namespace tav::editor

@@ -2,6 +2,8 @@
 // The edit toolbar's measure selection, duplicate, clear, insert and remove, with their status texts.
 #include "editor/toolbar_actions.h"
 
+#include "editor/command.h"
+
 #include "edit/range_ops.h"
 #include "edit/selection.h"
 #include "song/host.h"
@@ -23,10 +25,10 @@ struct KeyButton {
     int control;
 };
 constexpr KeyButton KeyButtons[] = {
-    {40148, 1053}, {40152, 1056}, {40156, 1057}, {40160, 1058}, {40164, 1059}, {40168, 1060},
-    {40150, 1061}, {40154, 1062}, {40158, 1063}, {40162, 1064}, {40166, 1065}, {40170, 1066},
-    {40173, 1067}, {40174, 1068}, {40175, 1069}, {40176, 1070},
-    {40177, ToolbarClear}, {40180, ToolbarInsert}, {40179, ToolbarRemove},
+    {CommandFirstDuplicateCurrent, 1053}, {DuplicateKeyCommand(CommandFirstDuplicateCurrent, 1), 1056}, {DuplicateKeyCommand(CommandFirstDuplicateCurrent, 2), 1057}, {DuplicateKeyCommand(CommandFirstDuplicateCurrent, 3), 1058}, {DuplicateKeyCommand(CommandFirstDuplicateCurrent, 4), 1059}, {DuplicateKeyCommand(CommandFirstDuplicateCurrent, 5), 1060},
+    {CommandFirstDuplicateAll, 1061}, {DuplicateKeyCommand(CommandFirstDuplicateAll, 1), 1062}, {DuplicateKeyCommand(CommandFirstDuplicateAll, 2), 1063}, {DuplicateKeyCommand(CommandFirstDuplicateAll, 3), 1064}, {DuplicateKeyCommand(CommandFirstDuplicateAll, 4), 1065}, {DuplicateKeyCommand(CommandFirstDuplicateAll, 5), 1066},
+    {CommandSelectMeasures1, 1067}, {CommandSelectMeasures2, 1068}, {CommandSelectMeasures3, 1069}, {CommandSelectMeasures4, 1070},
+    {CommandClearMeasures, ToolbarClear}, {CommandInsertMeasures, ToolbarInsert}, {CommandRemoveMeasures, ToolbarRemove},
 };
 
 std::string Number(int n) { return std::to_string(n); }

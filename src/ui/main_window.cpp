@@ -365,7 +365,7 @@ bool MainWindow::OpenCommandLineSong(const QString& argument) {
 
 void MainWindow::StopPlayback() {
     // The player stops it when it is there, so its buttons and display follow.
-    if (tools_ && workspace_.Playing()) tools_->Forward(1003);
+    if (tools_ && workspace_.Playing()) tools_->Forward(PlayerStop);
     workspace_.engine.StopPlayback();
     PlayingChanged(false);
 }

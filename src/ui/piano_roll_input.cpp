@@ -2,6 +2,8 @@
 // Mouse and key events of the piano roll turned into the mouse handlers and the playing keyboard.
 #include "ui/piano_roll_input.h"
 
+#include "editor/command.h"
+
 #include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -106,9 +108,9 @@ void PianoRollInput::PressAtPointer(int command) {
     p.snapKeys = QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier) ? edit::SnapKeysAlt
                  : menuKeyHeld_                                                       ? edit::SnapKeysApps
                                                                                       : edit::SnapKeysNone;
-    if (command == CommandPressAtPointer)
+    if (command == editor::CommandPressAtPointer)
         editor_.OnLeftPress(p);
-    else if (command == CommandErasePressAtPointer)
+    else if (command == editor::CommandErasePressAtPointer)
         editor_.OnRightPress(p);
 }
 

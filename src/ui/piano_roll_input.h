@@ -14,8 +14,6 @@ class QWidget;
 namespace tav::ui {
 
 // Commands of the keys P and O: a left or a right press where the mouse pointer is.
-inline constexpr int CommandPressAtPointer = 40025;
-inline constexpr int CommandErasePressAtPointer = 40026;
 
 // The physical key code (see PhysicalKey) of a key event. With xkbScanCodes (X11, Wayland)
 // the native scan code less 8 is taken; otherwise, or when the platform gives none, the key's

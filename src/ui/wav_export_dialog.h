@@ -22,11 +22,6 @@ struct Workspace;
 
 namespace tav::ui {
 
-
-// The command number of File > Export > "  &WAV File (*.wav)...".
-inline constexpr int CommandExportWav = 40300;
-inline constexpr char ExportWavMenuText[] = "  &WAV File (*.wav)...";
-
 // The options dialog: extra repeats, fade-out, one file per track, sample rate.
 class WavExportDialog : public QDialog {
     Q_OBJECT

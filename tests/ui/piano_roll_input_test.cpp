@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "editor/command.h"
 #include "editor/mouse_fixture.h"
 #include "editor/playing_keyboard.h"
 #include "ui/piano_roll_input.h"
