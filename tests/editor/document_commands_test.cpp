@@ -8,12 +8,14 @@
 #include "song/undo_history.h"
 #include "sound/sound_engine.h"
 #include "sound/test_instruments.h"
+#include "editor/command.h"
 #include "editor/document_fixture.h"
 
 using tav::test::AddNote;
 using tav::test::DocumentFixture;
 namespace song = tav::song;
 namespace editor = tav::editor;
+using namespace tav::editor;
 
 namespace {
 
@@ -236,7 +238,7 @@ TEST(DocumentCommands, recentFilesMoveToTheTopAndStayWhenMissing) {
     EXPECT_TRUE(f.host.Called("label 40124   &1 a.tav\tCtrl+Shift+Home"));
 
     // Slot 1 through its menu number.
-    EXPECT_TRUE(editor::RunDocumentCommand(40125, f.context));
+    EXPECT_TRUE(editor::RunDocumentCommand(CommandFirstRecent + 1, f.context));
     EXPECT_EQ(f.ws.document.songPath, b);
 
     // A deleted file shows 64/14, leaves the song alone and stays in the list.
@@ -341,15 +343,15 @@ TEST(DocumentCommands, recoveryCopyOpensUntitledAndModified) {
 }
 
 TEST(DocumentCommands, dispatchCoversEveryDocumentNumber) {
-    for (int c : {40011, 40266, 40007, 40022, 40016, 40023, 40006, 40024, 40134, 40137, 40124, 40133})
+    for (int c : {CommandNew, CommandNewKey, CommandOpen, CommandOpenKey, CommandSave, CommandSaveKey, CommandSaveAs, CommandSaveAsKey, CommandClearRecentFiles, CommandFirstRecentKey, CommandFirstRecent, CommandLastRecent})
         EXPECT_TRUE(editor::IsDocumentCommand(c)) << c;
-    for (int c : {40123, 40135, 40136, 40008, 40259})
+    for (int c : {CommandToStartCtrlKey, CommandRecentHeading, CommandSpaceKey, CommandQuit, CommandExportMidi})
         EXPECT_TRUE(!editor::IsDocumentCommand(c)) << c;
     // Save As always asks, even for a song with a file.
     DocumentFixture f;
     EXPECT_TRUE(editor::LoadChosenSong(f.context, f.WriteSong("a.tav", 0)));
-    EXPECT_TRUE(editor::RunDocumentCommand(40024, f.context));
+    EXPECT_TRUE(editor::RunDocumentCommand(CommandSaveAsKey, f.context));
     EXPECT_EQ(f.dialogs, 1);
-    EXPECT_TRUE(!editor::RunDocumentCommand(40008, f.context));
+    EXPECT_TRUE(!editor::RunDocumentCommand(CommandQuit, f.context));
 }
 

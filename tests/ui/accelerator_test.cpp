@@ -8,6 +8,7 @@
 
 #include "ui/accelerator_filter.h"
 #include "editor/accelerator_table.h"
+#include "editor/command.h"
 
 using namespace tav::ui;
 using namespace tav::editor;
@@ -63,9 +64,9 @@ private slots:
     void keyEventsGiveTheirCommand() {
         // Shift+1 arrives as the layout's symbol on that key.
         QKeyEvent shifted(QEvent::KeyPress, Qt::Key_Exclam, Qt::ShiftModifier, "!");
-        QCOMPARE(KeyCommand(shifted), 40075);
+        QCOMPARE(KeyCommand(shifted), CommandFirstMuteTrack);
         QKeyEvent pad(QEvent::KeyPress, Qt::Key_1, Qt::KeypadModifier, "1");
-        QCOMPARE(KeyCommand(pad), 40148);
+        QCOMPARE(KeyCommand(pad), CommandFirstDuplicateCurrent);
     }
 
     void toolWindowsTakeAcceleratorsModalDialogsDoNot() {
@@ -74,7 +75,7 @@ private slots:
         tool->show();
         QVERIFY(QTest::qWaitForWindowExposed(tool));
         QTest::keyClick(toolField, Qt::Key_F7);
-        QCOMPARE(received, std::vector<int>{40284});
+        QCOMPARE(received, std::vector<int>{CommandZoomInKey});
 
         // The help window is a modeless dialog of the main window: accelerators act there too.
         auto* help = new QDialog(main.get());
@@ -82,7 +83,7 @@ private slots:
         help->show();
         QVERIFY(QTest::qWaitForWindowExposed(help));
         QTest::keyClick(helpField, Qt::Key_F8);
-        QCOMPARE(received, (std::vector<int>{40284, 40285}));
+        QCOMPARE(received, (std::vector<int>{CommandZoomInKey, CommandZoomOutKey}));
         help->hide();
 
         QWidget stranger;

@@ -75,12 +75,12 @@ private slots:
         QVERIFY(undo);
         QCOMPARE(undo->text(), QString("&Undo\tCtrl+Z"));
         QVERIFY(!undo->isEnabled());
-        QVERIFY(!window->MenuAction(40204)->isEnabled());  // "(none)" items
-        QVERIFY(!window->MenuAction(40190)->isEnabled());  // a heading
-        QVERIFY(!window->MenuAction(40254)->isEnabled());  // the bar between the menus
-        QCOMPARE(window->MenuAction(40213)->text(), QString("  (&3) Fade Out (linear)\tCtrl+3"));
-        QVERIFY(window->MenuAction(40121)->isChecked());   // Show All Tracks on by default
-        QVERIFY(!window->MenuAction(40114)->isChecked());  // Snap off by default
+        QVERIFY(!window->MenuAction(CommandFirstExistingVolume + 13)->isEnabled());  // "(none)" items
+        QVERIFY(!window->MenuAction(CommandExistingVolumeHeading)->isEnabled());  // a heading
+        QVERIFY(!window->MenuAction(CommandMenuBarBar)->isEnabled());  // the bar between the menus
+        QCOMPARE(window->MenuAction(CommandFirstAddVolume + 2)->text(), QString("  (&3) Fade Out (linear)\tCtrl+3"));
+        QVERIFY(window->MenuAction(CommandShowAllTracks)->isChecked());   // Show All Tracks on by default
+        QVERIFY(!window->MenuAction(CommandSnapToBeatGrid)->isChecked());  // Snap off by default
         QVERIFY(!window->MenuAction(CommandZoomIn)->isEnabled());  // width 16 at start
         QVERIFY(window->MenuAction(CommandZoomOut)->isEnabled());
         QStringList tops;
@@ -114,37 +114,37 @@ private slots:
     }
 
     void whilePlayingOnlySomeCommandsWork() {
-        QCOMPARE(window->Dispatch(40284, true), CommandResult::Done);  // F7 zooms
-        QCOMPARE(window->Dispatch(40030, true), CommandResult::Done);  // 3 selects track 3
+        QCOMPARE(window->Dispatch(CommandZoomInKey, true), CommandResult::Done);  // F7 zooms
+        QCOMPARE(window->Dispatch(CommandFirstSelectTrack + 2, true), CommandResult::Done);  // 3 selects track 3
         QCOMPARE(int(ws->song->currentTrack), 2);
         QCOMPARE(ws->recency.melody[0], 2);
-        QCOMPARE(window->Dispatch(40107, true), CommandResult::RefusedWhilePlaying);  // Ctrl+Z
-        QCOMPARE(window->Dispatch(40044, true), CommandResult::RefusedWhilePlaying);  // F2
-        QCOMPARE(window->Dispatch(40022, true), CommandResult::RefusedWhilePlaying);  // Ctrl+O
-        QCOMPARE(window->Dispatch(40112, true), CommandResult::RefusedWhilePlaying);
+        QCOMPARE(window->Dispatch(CommandUndoKey, true), CommandResult::RefusedWhilePlaying);  // Ctrl+Z
+        QCOMPARE(window->Dispatch(CommandSongPropertiesKey, true), CommandResult::RefusedWhilePlaying);  // F2
+        QCOMPARE(window->Dispatch(CommandOpenKey, true), CommandResult::RefusedWhilePlaying);  // Ctrl+O
+        QCOMPARE(window->Dispatch(CommandSelectAllKey, true), CommandResult::RefusedWhilePlaying);
         // Mute switches, the toolbar toggle and the recent files still work; Ctrl+Shift+Home,
         // which opens the first recent file, does not.
-        QCOMPARE(window->Dispatch(40075, true), CommandResult::Done);
-        QCOMPARE(window->Dispatch(40105, true), CommandResult::Done);
-        QCOMPARE(window->Dispatch(40104, true), CommandResult::Done);
-        QCOMPARE(window->Dispatch(40133, true), CommandResult::Done);
-        QCOMPARE(window->Dispatch(40137, true), CommandResult::RefusedWhilePlaying);
-        QCOMPARE(window->Dispatch(40290, true), CommandResult::RefusedWhilePlaying);  // Themes
-        QCOMPARE(window->Dispatch(40243, true), CommandResult::RefusedWhilePlaying);  // Ctrl+3
+        QCOMPARE(window->Dispatch(CommandFirstMuteTrack, true), CommandResult::Done);
+        QCOMPARE(window->Dispatch(CommandToggleEditToolbarKey, true), CommandResult::Done);
+        QCOMPARE(window->Dispatch(CommandToggleEditToolbar, true), CommandResult::Done);
+        QCOMPARE(window->Dispatch(CommandLastRecent, true), CommandResult::Done);
+        QCOMPARE(window->Dispatch(CommandFirstRecentKey, true), CommandResult::RefusedWhilePlaying);
+        QCOMPARE(window->Dispatch(CommandThemes, true), CommandResult::RefusedWhilePlaying);  // Themes
+        QCOMPARE(window->Dispatch(CommandFirstAddVolumeKey + 2, true), CommandResult::RefusedWhilePlaying);  // Ctrl+3
         QCOMPARE(ws->selection.track, edit::NoSelection);
-        QCOMPARE(window->Dispatch(40275, false), CommandResult::Nothing);  // Ctrl+Alt+5
-        QCOMPARE(window->Dispatch(40149, false), CommandResult::Nothing);  // Shift+Num1
+        QCOMPARE(window->Dispatch(CommandFirstAddVolumeAltKey + 5, false), CommandResult::Nothing);  // Ctrl+Alt+5
+        QCOMPARE(window->Dispatch(CommandFirstDuplicateShifted, false), CommandResult::Nothing);  // Shift+Num1
         QCOMPARE(window->Dispatch(12345, false), CommandResult::Nothing);
     }
 
     void stoppedCommandsRun() {
-        QCOMPARE(window->Dispatch(40112, false), CommandResult::Done);  // Select All
+        QCOMPARE(window->Dispatch(CommandSelectAllKey, false), CommandResult::Done);  // Select All
         QCOMPARE(ws->selection.track, 0);
-        QCOMPARE(window->Dispatch(40178, false), CommandResult::Done);  // Esc
+        QCOMPARE(window->Dispatch(CommandCancelSelectionKey, false), CommandResult::Done);  // Esc
         QCOMPARE(ws->selection.track, edit::NoSelection);
-        QCOMPARE(window->Dispatch(40122, false), CommandResult::Done);  // Ctrl+F9
+        QCOMPARE(window->Dispatch(CommandShowAllTracksKey, false), CommandResult::Done);  // Ctrl+F9
         QCOMPARE(ws->preferences.drawDouble.load(), 0);
-        QVERIFY(!window->MenuAction(40121)->isChecked());
+        QVERIFY(!window->MenuAction(CommandShowAllTracks)->isChecked());
         // Every command of the menu runs without a fault; every dialog it opens is cancelled.
         QTimer closer;
         int dialogs = 0;
@@ -169,36 +169,36 @@ private slots:
         QVERIFY(record >= 0);
         const int volume = ws->song->tracks[0].pool[record].volume;
         // F11: volume up by 5 on the current track, with its undo snapshot.
-        QCOMPARE(window->Dispatch(40066, false), CommandResult::Done);
+        QCOMPARE(window->Dispatch(CommandCurrentVolumeUpKey, false), CommandResult::Done);
         QCOMPARE(int(ws->song->tracks[0].pool[record].volume), volume + 5);
         QCOMPARE(window->windowTitle(), QString("*Untitled - Tavrelo 3"));
         QVERIFY(window->MenuAction(CommandUndo)->isEnabled());
         // Ctrl+Z, then Ctrl+Y.
-        QCOMPARE(window->Dispatch(40107, false), CommandResult::Done);
+        QCOMPARE(window->Dispatch(CommandUndoKey, false), CommandResult::Done);
         QCOMPARE(int(ws->song->tracks[0].pool[ws->song->tracks[0].first].volume), volume);
         QVERIFY(window->MenuAction(CommandRedo)->isEnabled());
-        QCOMPARE(window->Dispatch(40109, false), CommandResult::Done);
+        QCOMPARE(window->Dispatch(CommandRedoKey, false), CommandResult::Done);
         QCOMPARE(int(ws->song->tracks[0].pool[ws->song->tracks[0].first].volume), volume + 5);
         // Ctrl+3 and menu item 40213 shape the volume the same way.
-        window->Dispatch(40243, false);
+        window->Dispatch(CommandFirstAddVolumeKey + 2, false);
         const int byKey = ws->song->tracks[0].pool[ws->song->tracks[0].first].volume;
-        window->Dispatch(40107, false);
-        window->Dispatch(40213, false);
+        window->Dispatch(CommandUndoKey, false);
+        window->Dispatch(CommandFirstAddVolume + 2, false);
         QCOMPARE(int(ws->song->tracks[0].pool[ws->song->tracks[0].first].volume), byKey);
         // Save, and the title loses its mark.
         QTemporaryDir dir;
         const std::string path = dir.filePath("cycle.tav").toStdString();
         window->documents().chooseSongFile = [path](SongDialog, int, const std::string&) { return path; };
-        QCOMPARE(window->Dispatch(40023, false), CommandResult::Done);
+        QCOMPARE(window->Dispatch(CommandSaveKey, false), CommandResult::Done);
         QCOMPARE(window->windowTitle(), QString("cycle.tav - Tavrelo 3"));
         QCOMPARE(window->MenuAction(CommandFirstRecent)->text(), QString("  &1 cycle.tav\tCtrl+Shift+Home"));
-        window->Dispatch(40107, false);
+        window->Dispatch(CommandUndoKey, false);
         QCOMPARE(window->windowTitle(), QString("*cycle.tav - Tavrelo 3"));
     }
 
     void resolutionGoesBackToTheStart() {
         window->SetScrollX(40);
-        QCOMPARE(window->Dispatch(40091, false), CommandResult::Done);
+        QCOMPARE(window->Dispatch(CommandIncreaseResolution2, false), CommandResult::Done);
         QCOMPARE(int(ws->song->stepsPerBeat), 8);
         QCOMPARE(ws->view.scrollX, 0);
         QCOMPARE(ws->view.maxScrollX, 4 * 8 * 999);
@@ -251,12 +251,12 @@ private slots:
     }
 
     void menuHints() {
-        window->ShowMenuHint(40282);
+        window->ShowMenuHint(CommandZoomIn);
         QCOMPARE(Hint(), QString("Expands the display area."));
         ws->document.songPath = "/songs/tune.tav";
         window->ShowMenuHint(CommandSave);
         QCOMPARE(Hint(), QString("/songs/tune.tav"));
-        window->ShowMenuHint(40011);
+        window->ShowMenuHint(CommandNew);
         QCOMPARE(Hint(), QString());
         ws->recent.AddRecentFile("/songs/old.tav", window->host());
         window->ShowMenuHint(CommandFirstRecent);
@@ -274,9 +274,9 @@ private slots:
     void greyItemsShowTheirHints_data() {
         QTest::addColumn<int>("command");
         QTest::addColumn<QString>("hint");
-        QTest::newRow("existing notes only") << 40190 << "Manipulates the Vol of each existing note in the selected range.";
-        QTest::newRow("add volume events") << 40210 << "Add a dummy note for the length of the note in the selection.";
-        QTest::newRow("resolution note") << 40265 << "*Please be careful when using it.";
+        QTest::newRow("existing notes only") << int(CommandExistingVolumeHeading) << "Manipulates the Vol of each existing note in the selected range.";
+        QTest::newRow("add volume events") << int(CommandAddVolumeHeading) << "Add a dummy note for the length of the note in the selection.";
+        QTest::newRow("resolution note") << int(CommandResolutionHeading) << "*Please be careful when using it.";
     }
     void greyItemsShowTheirHints() {
         QFETCH(int, command);
@@ -298,17 +298,17 @@ private slots:
 
     // The hint line is cleared when the menus close or a menu title of the bar is highlighted.
     void hintLineIsCleared() {
-        QMenu* edit = MenuOf(40190);
+        QMenu* edit = MenuOf(CommandExistingVolumeHeading);
         QVERIFY(edit);
         edit->popup(window->mapToGlobal(QPoint(20, 20)));
         QVERIFY(QTest::qWaitForWindowExposed(edit));
-        edit->setActiveAction(window->MenuAction(40190));
+        edit->setActiveAction(window->MenuAction(CommandExistingVolumeHeading));
         QCOMPARE(Hint(), window->StringText(86));
         edit->hide();
         QCOMPARE(Hint(), QString());
 
         // Leaving a submenu for an item of its parent keeps that item's hint.
-        QMenu* preferences = MenuOf(40121);
+        QMenu* preferences = MenuOf(CommandShowAllTracks);
         QAction* memory = nullptr;
         for (QAction* a : preferences->actions())
             if (a->menu()) memory = a;
@@ -317,13 +317,13 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(preferences));
         preferences->setActiveAction(memory);
         QTRY_VERIFY(memory->menu()->isVisible());
-        preferences->setActiveAction(window->MenuAction(40121));
+        preferences->setActiveAction(window->MenuAction(CommandShowAllTracks));
         QTRY_VERIFY(!memory->menu()->isVisible());
         QCOMPARE(Hint(), window->StringText(89));
         preferences->hide();
         QCOMPARE(Hint(), QString());
 
-        window->ShowMenuHint(40282);
+        window->ShowMenuHint(CommandZoomIn);
         QAction* title = window->menuBar()->actions().at(0);
         const QPointF at = window->menuBar()->actionGeometry(title).center();
         QMouseEvent move(QEvent::MouseMove, at, window->menuBar()->mapToGlobal(at), Qt::NoButton,
