@@ -62,7 +62,7 @@ bool ReadIntoSong(DocumentContext& c, const std::string& path) {
 
 bool AskToSaveChanges(DocumentContext& c) {
     Workspace& ws = c.workspace;
-    if (ws.preferences.quitMessage.load() == 0 || !ws.document.songModified) return true;
+    if (ws.preferences.quitMessage == 0 || !ws.document.songModified) return true;
     const song::MessageAnswer answer =
         c.host.ShowMessageWith(SaveChangesText, ws.document.songPath, UnsavedChangesCaption,
                                song::MessageYesNoCancel | song::MessageWarning);
@@ -87,7 +87,7 @@ bool SaveSong(DocumentContext& c, bool forceDialog) {
     doc.songUntitled = false;
     song::SetModified(doc, false, c.host);
     c.recent.AddRecentFile(path, c.host);
-    if (ws.preferences.autosave.load() != 0) song::SavePviBesideSong(*ws.song, path);
+    if (ws.preferences.autosave != 0) song::SavePviBesideSong(*ws.song, path);
     Call(c.documentSafe);
     return true;
 }
@@ -111,7 +111,7 @@ bool LoadChosenSong(DocumentContext& c, const std::string& path, bool dropped) {
     ws.document.songUntitled = false;
     song::SetModified(ws.document, false, c.host);
     c.recent.AddRecentFile(path, c.host);
-    if (ws.preferences.autosave.load() != 0) song::LoadPviBesideSong(*ws.song, path);
+    if (ws.preferences.autosave != 0) song::LoadPviBesideSong(*ws.song, path);
     ShowTrackBoxes(c);
     if (!dropped) DropSelection(c);
     RedrawAndInvalidate(c);

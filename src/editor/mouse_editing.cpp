@@ -62,7 +62,7 @@ MouseEditor::MouseEditor(Workspace& workspace, song::Host& host, PianoRollWindow
 bool MouseEditor::Playing() const { return ws_.Playing(); }
 
 edit::SnapMode MouseEditor::Snap() const {
-    return edit::GetSnapMode(ws_.preferences.gridMode.load() != 0, snapKeys_);
+    return edit::GetSnapMode(ws_.preferences.gridMode != 0, snapKeys_);
 }
 
 int MouseEditor::HeadAdjusted(int step) const {
@@ -80,7 +80,7 @@ void MouseEditor::RedrawSelectionRow() {
 
 void MouseEditor::ShowIndicators() {
     const song::Preferences& p = ws_.preferences;
-    host_.ShowIndicators(p.alwaysCurrent.load(), p.gridMode.load(), p.dragMode.load());
+    host_.ShowIndicators(p.alwaysCurrent, p.gridMode, p.dragMode);
 }
 
 void MouseEditor::EndSelectionDrag() {
@@ -148,9 +148,9 @@ void MouseEditor::OnLeftPress(const PointerState& p) {
         song::RecordUndo(*ws_.history, song, ws_.document, host_);
         // The press acts on the note's start; the cell pressed is what a drag moves away from.
         const int at = HeadAdjusted(step);
-        if (ws_.preferences.dragMode.load() != 0 && !song::IsDrumTrack(song.currentTrack))
+        if (ws_.preferences.dragMode != 0 && !song::IsDrumTrack(song.currentTrack))
             g.extendAnchor = at;
-        const bool stretch = ws_.preferences.enablePressNoteStretch.load() != 0;
+        const bool stretch = ws_.preferences.enablePressNoteStretch != 0;
         if (edit::PutNote(song, host_, at, value, stretch, lastDragLength_) == 0)
             song::DropUndo(*ws_.history, host_);
         Redraw();
@@ -222,7 +222,7 @@ void MouseEditor::OnRightPress(const PointerState& p) {
     case MouseArea::Notes: {
         const int key = PointerKey(view, y);
         const int at = HeadAdjusted(step);
-        const bool stretch = ws_.preferences.enablePressNoteStretch.load() != 0;
+        const bool stretch = ws_.preferences.enablePressNoteStretch != 0;
         if (song::RemoveOrShortenNote(song, at, key, stretch) == 0) {
             song::DropUndo(*ws_.history, host_);
             // A right press on another track's note makes that track current instead.

@@ -62,7 +62,7 @@ PlayingKeyboard::PlayingKeyboard(Workspace& workspace, song::Host& host)
     keyTwin_.fill(-1);
 }
 
-bool PlayingKeyboard::Blocked() const { return ws_.Playing() && ws_.preferences.enablePlaying.load() == 0; }
+bool PlayingKeyboard::Blocked() const { return ws_.Playing() && ws_.preferences.enablePlaying == 0; }
 
 int PlayingKeyboard::KeyNumber(int playKey) const { return (octaveUpHeld_ - octaveDownHeld_) * 12 + playKey; }
 

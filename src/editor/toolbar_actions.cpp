@@ -115,7 +115,7 @@ bool ToolbarActions::RequireSelection() {
 void ToolbarActions::Duplicate(int n) {
     song::RecordUndo(*ws_.history, *ws_.song, ws_.document, host_);
     if (!RequireSelection()) return;
-    const bool alwaysCurrent = ws_.preferences.alwaysCurrent.load() != 0;
+    const bool alwaysCurrent = ws_.preferences.alwaysCurrent != 0;
     edit::DuplicateSelection(*ws_.song, ws_.selection, ws_.view.scrollX, n, alwaysCurrent);
     host_.RedrawView();
     const int a = LeftMeasure();
@@ -130,7 +130,7 @@ void ToolbarActions::Duplicate(int n) {
 void ToolbarActions::Clear() {
     song::RecordUndo(*ws_.history, *ws_.song, ws_.document, host_);
     if (!RequireSelection()) return;
-    edit::ClearSelection(*ws_.song, ws_.selection, ws_.preferences.alwaysCurrent.load() != 0);
+    edit::ClearSelection(*ws_.song, ws_.selection, ws_.preferences.alwaysCurrent != 0);
     host_.RedrawView();
     ShowWithSuffix(FillText(song::StringText(68), {}));
 }
@@ -138,7 +138,7 @@ void ToolbarActions::Clear() {
 void ToolbarActions::Insert() {
     song::RecordUndo(*ws_.history, *ws_.song, ws_.document, host_);
     if (!ws_.selection.Exists()) edit::SetStatusText(ws_.status, host_, song::StringText(69));
-    edit::InsertSpace(*ws_.song, ws_.selection, ws_.view.scrollX, ws_.preferences.alwaysCurrent.load() != 0);
+    edit::InsertSpace(*ws_.song, ws_.selection, ws_.view.scrollX, ws_.preferences.alwaysCurrent != 0);
     host_.RedrawView();
     ShowWithSuffix(FillText(song::StringText(71), {}));
 }
@@ -146,7 +146,7 @@ void ToolbarActions::Insert() {
 void ToolbarActions::Remove() {
     song::RecordUndo(*ws_.history, *ws_.song, ws_.document, host_);
     if (!ws_.selection.Exists()) edit::SetStatusText(ws_.status, host_, song::StringText(69));
-    edit::RemoveSpace(*ws_.song, ws_.selection, ws_.view.scrollX, ws_.preferences.alwaysCurrent.load() != 0);
+    edit::RemoveSpace(*ws_.song, ws_.selection, ws_.view.scrollX, ws_.preferences.alwaysCurrent != 0);
     host_.RedrawView();
     ShowWithSuffix(FillText(song::StringText(70), {}));
 }
@@ -155,7 +155,7 @@ void ToolbarActions::DropSelection() { edit::Deselect(ws_.selection, ws_.status,
 
 void ToolbarActions::ShowIndicators() {
     const song::Preferences& p = ws_.preferences;
-    host_.ShowIndicators(p.alwaysCurrent.load(), p.gridMode.load(), p.dragMode.load());
+    host_.ShowIndicators(p.alwaysCurrent, p.gridMode, p.dragMode);
 }
 
 }  // namespace tav::editor

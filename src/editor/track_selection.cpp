@@ -21,7 +21,7 @@ void SelectTrack(Workspace& workspace, song::Host& host, int t, bool playing) {
     workspace.recency.MakeCurrent(t);
     if (!playing) host.Sound().PlayPreviewNote(t, SelectPreviewKey, SelectPreviewMs);
     edit::FollowCurrentTrack(workspace.selection, workspace.status, s, host,
-                             workspace.preferences.alwaysCurrent.load() != 0);
+                             workspace.preferences.alwaysCurrent != 0);
     host.RedrawView();
 }
 

@@ -19,8 +19,8 @@ bool Workspace::Playing() const { return engine.Playing(); }
 
 void Workspace::HandOverPlaybackPreferences() {
     sound::PlaybackPreferences prefs;
-    prefs.metronome = preferences.metronome.load() != 0;
-    prefs.smoothScroll = preferences.smoothScroll.load() != 0;
+    prefs.metronome = preferences.metronome != 0;
+    prefs.smoothScroll = preferences.smoothScroll != 0;
     prefs.noteWidth = view.noteWidth;
     engine.SetPlaybackPreferences(prefs);
 }
@@ -31,10 +31,10 @@ RenderInputs Workspace::MakeRenderInputs() const {
     in.view = &view;
     in.recency = &recency;
     in.heldKeys = &heldKeys;
-    in.flags.drawDouble = preferences.drawDouble.load() != 0;
-    in.flags.slideOverlap = preferences.slideOverlapNoteMode.load() != 0;
-    in.flags.noteEnlarge = preferences.noteEnlarge.load() != 0;
-    in.flags.alwaysCurrent = preferences.alwaysCurrent.load() != 0;
+    in.flags.drawDouble = preferences.drawDouble != 0;
+    in.flags.slideOverlap = preferences.slideOverlapNoteMode != 0;
+    in.flags.noteEnlarge = preferences.noteEnlarge != 0;
+    in.flags.alwaysCurrent = preferences.alwaysCurrent != 0;
     in.selection = {selection.track, selection.from, selection.to, selection.allTracks != 0};
     in.panLabelLit = panLabelLit;
     in.volumeLabelLit = volumeLabelLit;

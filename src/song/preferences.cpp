@@ -56,10 +56,10 @@ PreferenceValues DefaultPreferenceValues() {
 Preferences::Preferences() {
     const PreferenceValues defaults = DefaultPreferenceValues();
     for (size_t i = 0; i < defaults.size(); ++i)
-        Flag(static_cast<Preference>(i)).store(defaults[i]);
+        Flag(static_cast<Preference>(i)) = defaults[i];
 }
 
-std::atomic<int>& Preferences::Flag(Preference preference) {
+int& Preferences::Flag(Preference preference) {
     switch (preference) {
         case Preference::GridMode: return gridMode;
         case Preference::AlwaysCurrent: return alwaysCurrent;
@@ -77,11 +77,11 @@ std::atomic<int>& Preferences::Flag(Preference preference) {
     return autosave;
 }
 
-const std::atomic<int>& Preferences::Flag(Preference preference) const {
+const int& Preferences::Flag(Preference preference) const {
     return const_cast<Preferences*>(this)->Flag(preference);
 }
 
-int Preferences::Get(Preference preference) const { return Flag(preference).load(); }
+int Preferences::Get(Preference preference) const { return Flag(preference); }
 
 PreferenceValues Preferences::Values() const {
     PreferenceValues values{};
@@ -90,10 +90,10 @@ PreferenceValues Preferences::Values() const {
 }
 
 int Preferences::Set(Preference preference, int v, Host& host) {
-    std::atomic<int>& flag = Flag(preference);
+    int& flag = Flag(preference);
     // Only 0 and 1 are kept, so a later toggle always gives the other state.
-    const int value = v == -1 ? 1 - flag.load() : (v != 0 ? 1 : 0);
-    flag.store(value);
+    const int value = v == -1 ? 1 - flag : (v != 0 ? 1 : 0);
+    flag = value;
     const PreferenceInfo& info = InfoOf(preference);
     host.CheckMenuItem(info.command, value != 0);
     if (info.redrawsView) host.RedrawView();

@@ -2,7 +2,6 @@
 // Preferences: the twelve on/off flags of the Preferences menu with their setters.
 #pragma once
 #include <array>
-#include <atomic>
 #include <string_view>
 
 namespace tav::song {
@@ -45,24 +44,24 @@ const PreferenceInfo& InfoOf(Preference preference);
 using PreferenceValues = std::array<int, PreferenceCount>;
 PreferenceValues DefaultPreferenceValues();
 
-// The twelve flags. Each is 0 or 1. Written by the UI thread through the setters only; every
-// flag may be read from any thread (the sequencer reads Metronome and SmoothScroll).
+// The twelve flags. Each is 0 or 1. UI thread only: written through the setters, read where
+// needed; the sound engine keeps its own copy of what its ticks read (handed over by the editor).
 class Preferences {
 public:
     Preferences();
 
-    std::atomic<int> gridMode;
-    std::atomic<int> alwaysCurrent;
-    std::atomic<int> drawDouble;
-    std::atomic<int> dragMode;
-    std::atomic<int> enablePressNoteStretch;
-    std::atomic<int> enablePlaying;
-    std::atomic<int> quitMessage;
-    std::atomic<int> slideOverlapNoteMode;
-    std::atomic<int> noteEnlarge;
-    std::atomic<int> metronome;
-    std::atomic<int> smoothScroll;
-    std::atomic<int> autosave;
+    int gridMode = 0;
+    int alwaysCurrent = 0;
+    int drawDouble = 0;
+    int dragMode = 0;
+    int enablePressNoteStretch = 0;
+    int enablePlaying = 0;
+    int quitMessage = 0;
+    int slideOverlapNoteMode = 0;
+    int noteEnlarge = 0;
+    int metronome = 0;
+    int smoothScroll = 0;
+    int autosave = 0;
 
     // The setters. v = -1 toggles the flag; any other v sets it (0 turns it off, anything else
     // on). Each keeps its menu check mark in step, then does its follow-ups through `host`:
@@ -89,7 +88,7 @@ public:
     int Set(Preference preference, int v, Host& host);
     // Applies all twelve values through their setters (start-up).
     void ApplyAll(const PreferenceValues& values, Host& host);
-    // The flag's current value. Any thread.
+    // The flag's current value.
     int Get(Preference preference) const;
     PreferenceValues Values() const;
 
@@ -100,8 +99,8 @@ public:
     static bool PreferenceForCommand(int command, Preference& preference);
 
 private:
-    std::atomic<int>& Flag(Preference preference);
-    const std::atomic<int>& Flag(Preference preference) const;
+    int& Flag(Preference preference);
+    const int& Flag(Preference preference) const;
 };
 
 }  // namespace tav::song

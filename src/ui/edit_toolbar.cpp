@@ -122,7 +122,7 @@ void EditToolbar::ShowIndicators(int alwaysCurrent, int gridMode, int dragMode) 
 
 void EditToolbar::ShowIndicators() {
     const song::Preferences& p = ws_.preferences;
-    ShowIndicators(p.alwaysCurrent.load(), p.gridMode.load(), p.dragMode.load());
+    ShowIndicators(p.alwaysCurrent, p.gridMode, p.dragMode);
 }
 
 // A right click anywhere on the toolbar's background drops the selection.

@@ -59,7 +59,7 @@ void MainWindow::RunRangeEdit(int command) {
     editor::Workspace& ws = workspace_;
     song::RecordUndo(*ws.history, *ws.song, ws.document, host_);
     const edit::RangeEditContext context{ws.selection, *dialogs_->random,
-                                         ws.preferences.alwaysCurrent.load() != 0, ws.Playing()};
+                                         ws.preferences.alwaysCurrent != 0, ws.Playing()};
     edit::ApplyRangeEdit(*ws.song, context, host_, e->amount, e->target, e->type);
 }
 

@@ -116,7 +116,7 @@ TEST_F(MouseEditingTest, pressOnAWideHeadActsOnTheNoteStart) {
                 b->LeftClick(b->X(c.step), b->KeyY(50));
                 EXPECT_EQ(b->Events(), std::string(c.left));
             } else {
-                b->ws.preferences.enablePressNoteStretch.store(0);
+                b->ws.preferences.enablePressNoteStretch = 0;
                 b->editor.OnRightPress(Bench::Right(b->X(c.step), b->KeyY(50)));
                 EXPECT_EQ(b->Events(), std::string(c.right));
             }
@@ -189,7 +189,7 @@ TEST_F(MouseEditingTest, volumeStrokeFillsEveryStepBetween) {
 }
 
 TEST_F(MouseEditingTest, dragToExtendSetsTheLengthUpTo254) {
-    b->ws.preferences.dragMode.store(1);
+    b->ws.preferences.dragMode = 1;
     const int y = b->KeyY(50);
     b->editor.OnLeftPress(Bench::Left(b->X(10), y));
     EXPECT_EQ(b->editor.gesture().extendAnchor, 10);
@@ -217,7 +217,7 @@ TEST_F(MouseEditingTest, dragToExtendSetsTheLengthUpTo254) {
 TEST_F(MouseEditingTest, aTremorOnAWideHeadKeepsTheLengthThePressGave) {
     // At 8 px per step the press on the head's second step lengthens the note; moving
     // within that step must not cut it back to the two steps from its start.
-    b->ws.preferences.dragMode.store(1);
+    b->ws.preferences.dragMode = 1;
     b->ws.view.noteWidth = 8;
     b->Put(0, 10, 4, 50);
     const int y = b->KeyY(50);
@@ -230,7 +230,7 @@ TEST_F(MouseEditingTest, aTremorOnAWideHeadKeepsTheLengthThePressGave) {
 }
 
 TEST_F(MouseEditingTest, dragToExtendTrimsOverlapsAtItsEnd) {
-    b->ws.preferences.dragMode.store(1);
+    b->ws.preferences.dragMode = 1;
     b->Put(0, 14, 2, 60);
     const int y = b->KeyY(50);
     b->editor.OnLeftPress(Bench::Left(b->X(10), y));
@@ -249,7 +249,7 @@ TEST_F(MouseEditingTest, dragToExtendTrimsOverlapsAtItsEnd) {
 
     // Drum tracks are not extended.
     SetUp();
-    b->ws.preferences.dragMode.store(1);
+    b->ws.preferences.dragMode = 1;
     b->ws.song->currentTrack = 8;
     b->editor.OnLeftPress(Bench::Left(b->X(10), y));
     b->editor.OnMouseMove(Bench::Left(b->X(20), y));
@@ -258,14 +258,14 @@ TEST_F(MouseEditingTest, dragToExtendTrimsOverlapsAtItsEnd) {
 
 TEST_F(MouseEditingTest, rightPressRemovesOrSelectsAnotherTrack) {
     const int y = b->KeyY(50);
-    b->ws.preferences.enablePressNoteStretch.store(0);
+    b->ws.preferences.enablePressNoteStretch = 0;
     b->Put(0, 10, 3, 50);
     b->editor.OnRightPress(Bench::Right(b->X(10), y));
     EXPECT_EQ(b->Events(), std::string());
     EXPECT_EQ(b->Steps(), 1);
 
     // With "Click Note to Extend" a right press shortens by one step.
-    b->ws.preferences.enablePressNoteStretch.store(1);
+    b->ws.preferences.enablePressNoteStretch = 1;
     b->Put(0, 20, 3, 50);
     b->editor.OnRightPress(Bench::Right(b->X(20), y));
     EXPECT_EQ(b->Events(), std::string("20/2/50/200/6"));
@@ -378,7 +378,7 @@ TEST_F(MouseEditingTest, selectLaneSnapsToBeatsAndMeasures) {
     };
     for (const Case& c : cases) {
         SetUp();
-        b->ws.preferences.gridMode.store(c.gridMode);
+        b->ws.preferences.gridMode = c.gridMode;
         PointerState p = Bench::Left(b->X(5), Bench::SelectY());
         p.snapKeys = c.snapKeys;
         b->editor.OnLeftPress(p);
@@ -480,7 +480,7 @@ TEST_F(MouseEditingTest, keyColumnAuditionsAndToggles) {
     b->LeftClick(10, H - 50);
     EXPECT_TRUE(b->ws.volumeLabelLit);
     b->LeftClick(10, H - 8);
-    EXPECT_EQ(b->ws.preferences.alwaysCurrent.load(), 1);
+    EXPECT_EQ(b->ws.preferences.alwaysCurrent, 1);
     EXPECT_TRUE(b->host.Called("check 40118 on"));
     EXPECT_EQ(b->Steps(), 0);
 }
@@ -512,7 +512,7 @@ TEST_F(MouseEditingTest, aDragReleasedDuringPlaybackTrimsUnderThePlayGuard) {
     // overlap, and does it only while holding the guard the audio thread's tick takes.
     NoInstruments none;
     sound::SoundEngine engine(*b->ws.song, none);
-    b->ws.preferences.dragMode.store(1);
+    b->ws.preferences.dragMode = 1;
     b->Put(0, 20, 2, 60);
     b->editor.OnLeftPress(Bench::Left(b->X(10), b->KeyY(50)));
     b->editor.OnMouseMove(Bench::Left(b->X(25), b->KeyY(50)));

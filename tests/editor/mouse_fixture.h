@@ -44,10 +44,10 @@ struct Bench {
         ws.view.noteWidth = 16;
         ws.view.scrollX = 0;
         ws.view.scrollY = 33;
-        ws.preferences.dragMode.store(0);
-        ws.preferences.enablePressNoteStretch.store(1);
-        ws.preferences.gridMode.store(0);
-        ws.preferences.alwaysCurrent.store(0);
+        ws.preferences.dragMode = 0;
+        ws.preferences.enablePressNoteStretch = 1;
+        ws.preferences.gridMode = 0;
+        ws.preferences.alwaysCurrent = 0;
     }
 
     // Pixel positions: the middle of a step's column, of a key's row, and the lanes' values.

@@ -164,14 +164,14 @@ TEST_F(PlayingKeyboardTest, playbackBlocksTheKeysUnlessAllowed) {
     sound::SoundEngine engine(*k->ws.song, none);
     k->sound.Attach(engine);
     engine.StartPlayback(0);
-    k->ws.preferences.enablePlaying.store(0);
+    k->ws.preferences.enablePlaying = 0;
     EXPECT_TRUE(k->keyboard.KeyDown(KeyZ, false));
     EXPECT_TRUE(k->keyboard.KeyDown(PhysicalTab, false));
     EXPECT_TRUE(k->sound.calls.empty());
     EXPECT_TRUE(!k->keyboard.octaveUpHeld());
     EXPECT_EQ(int(k->ws.heldKeys[33]), 0);
     // A key pressed while blocked and released later stops no other key's note.
-    k->ws.preferences.enablePlaying.store(1);
+    k->ws.preferences.enablePlaying = 1;
     k->keyboard.KeyUp(KeyZ);
     EXPECT_TRUE(k->sound.calls.empty());
     k->keyboard.KeyDown(KeyZ, false);

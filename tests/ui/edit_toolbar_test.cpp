@@ -201,14 +201,14 @@ private slots:
     }
 
     void indicatorsFollowThePreferences() {
-        f->ws.preferences.alwaysCurrent.store(0);
-        f->ws.preferences.dragMode.store(0);
+        f->ws.preferences.alwaysCurrent = 0;
+        f->ws.preferences.dragMode = 0;
         f->ws.preferences.SetGridMode(1, f->host);
         QCOMPARE(bar().ControlText(1082), QString());
         QCOMPARE(bar().ControlText(1083), QString("Grid"));
         QCOMPARE(bar().ControlText(1084), QString());
-        f->ws.preferences.alwaysCurrent.store(1);
-        f->ws.preferences.dragMode.store(1);
+        f->ws.preferences.alwaysCurrent = 1;
+        f->ws.preferences.dragMode = 1;
         Click(1053);  // every button refreshes them
         QCOMPARE(bar().ControlText(1082), QString("Current"));
         QCOMPARE(bar().ControlText(1084), QString("Drag"));
@@ -267,7 +267,7 @@ private slots:
         f->tools->PlaceAndShow(f->ws.settings);
         f->tools->player().Command(PlayerPlay);
         QVERIFY(f->ws.Playing());
-        f->ws.preferences.gridMode.store(1);
+        f->ws.preferences.gridMode = 1;
         const int undoBefore = f->ws.history->current();
         for (int control : {1053, 1066, 1067, 1072, 1075, 1076, 1073}) Click(control);
         QVERIFY(!f->ws.selection.Exists());

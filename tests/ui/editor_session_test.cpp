@@ -119,7 +119,7 @@ private slots:
         Workspace& ws = s->workspace();
         QCOMPARE(s->window().size(), QSize(700, 600));
         QCOMPARE(ws.view.scrollY, 50);
-        QCOMPARE(ws.preferences.drawDouble.load(), 0);
+        QCOMPARE(ws.preferences.drawDouble, 0);
         QVERIFY(!s->window().MenuAction(40121)->isChecked());
         QVERIFY(s->window().MenuAction(40289)->isChecked());
         QVERIFY(s->window().MenuAction(40255)->isChecked());

@@ -143,7 +143,7 @@ private slots:
         QCOMPARE(window->Dispatch(CommandCancelSelectionKey, false), CommandResult::Done);  // Esc
         QCOMPARE(ws->selection.track, edit::NoSelection);
         QCOMPARE(window->Dispatch(CommandShowAllTracksKey, false), CommandResult::Done);  // Ctrl+F9
-        QCOMPARE(ws->preferences.drawDouble.load(), 0);
+        QCOMPARE(ws->preferences.drawDouble, 0);
         QVERIFY(!window->MenuAction(CommandShowAllTracks)->isChecked());
         // Every command of the menu runs without a fault; every dialog it opens is cancelled.
         QTimer closer;

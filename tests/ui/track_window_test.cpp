@@ -72,7 +72,7 @@ private slots:
     }
 
     void trackButtonMakesTheTrackCurrent() {
-        f->ws.preferences.alwaysCurrent.store(1);
+        f->ws.preferences.alwaysCurrent = 1;
         f->ws.selection = {2, 0, 15, 0};
         Click(1023);  // "Q"
         QCOMPARE(int(f->ws.song->currentTrack), 8);
@@ -86,11 +86,11 @@ private slots:
     }
 
     void selectionFollowsOnlyWithAlwaysCurrent() {
-        f->ws.preferences.alwaysCurrent.store(0);
+        f->ws.preferences.alwaysCurrent = 0;
         f->ws.selection = {2, 0, 15, 0};
         win().SelectTrack(5);
         QCOMPARE(f->ws.selection.track, 2);
-        f->ws.preferences.alwaysCurrent.store(1);
+        f->ws.preferences.alwaysCurrent = 1;
         f->ws.selection.allTracks = 1;
         win().SelectTrack(12);
         QCOMPARE(f->ws.selection.track, 12);
