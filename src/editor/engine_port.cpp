@@ -4,30 +4,21 @@
 
 namespace tav::editor {
 
-int SoundEnginePort::SetMelodyWave(int track, int waveNumber, int pipi) {
-    return sound_.SetMelodyWave(track, waveNumber, pipi);
-}
-int SoundEnginePort::LoadDrum(std::string_view name, int slot) { return sound_.LoadDrum(name, slot); }
-void SoundEnginePort::PlayPreviewNote(int track, int key, int ms) { sound_.PlayPreviewNote(track, key, ms); }
-void SoundEnginePort::StartPreviewNote(int track, int key) { sound_.StartPreviewNote(track, key); }
-void SoundEnginePort::StopPreviewNote() { sound_.StopPreviewNote(); }
-void SoundEnginePort::SeekPlayback(int step) { sound_.SeekPlayback(step); }
-
 void SoundEnginePort::StartKeyNote(int track, int key, int frequency, int twin) {
-    engine_.StartPreviewNote(track, key, frequency, twin);
+    engine().StartPreviewNote(track, key, frequency, twin);
 }
-void SoundEnginePort::StopKeyNote(int track, int key, int twin) { engine_.StopPreviewNote(track, key, twin); }
-void SoundEnginePort::StopAllNotes() { engine_.StopAllNotes(); }
-void SoundEnginePort::PlaySystemSound(std::string_view name) { engine_.PlaySystemSound(name); }
+void SoundEnginePort::StopKeyNote(int track, int key, int twin) { engine().StopPreviewNote(track, key, twin); }
+void SoundEnginePort::StopAllNotes() { engine().StopAllNotes(); }
+void SoundEnginePort::PlaySystemSound(std::string_view name) { engine().PlaySystemSound(name); }
 
-void SoundEnginePort::StartPlayback(int position) { engine_.StartPlayback(position); }
-void SoundEnginePort::StopPlayback() { engine_.StopPlayback(); }
-bool SoundEnginePort::Playing() const { return engine_.playing(); }
+void SoundEnginePort::StartPlayback(int position) { engine().StartPlayback(position); }
+void SoundEnginePort::StopPlayback() { engine().StopPlayback(); }
+bool SoundEnginePort::Playing() const { return engine().playing(); }
 void SoundEnginePort::SetPlaybackPreferences(const sound::PlaybackPreferences& prefs) {
-    engine_.SetPlaybackPreferences(prefs);
+    engine().SetPlaybackPreferences(prefs);
 }
-sound::PlayDisplay SoundEnginePort::ReadPlayDisplay() const { return engine_.ReadPlayDisplay(); }
-bool SoundEnginePort::TakeViewScroll(int& x) { return engine_.TakeViewScroll(x); }
-void SoundEnginePort::CollectGarbage() { engine_.CollectGarbage(); }
+sound::PlayDisplay SoundEnginePort::ReadPlayDisplay() const { return engine().ReadPlayDisplay(); }
+bool SoundEnginePort::TakeViewScroll(int& x) { return engine().TakeViewScroll(x); }
+void SoundEnginePort::CollectGarbage() { engine().CollectGarbage(); }
 
 }  // namespace tav::editor

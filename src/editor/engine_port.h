@@ -13,7 +13,7 @@ namespace tav::editor {
 
 // Every argument list names the track before the key. UI thread; the engine posts what
 // concerns the audio thread to it.
-class EnginePort : public song::SoundPort {
+class EnginePort : public virtual song::SoundPort {
 public:
     // The playing keyboard's notes, on one of two twin channels, at `frequency`.
     virtual void StartKeyNote(int track, int key, int frequency, int twin) = 0;
@@ -37,14 +37,9 @@ public:
 };
 
 // Stands in where there is no engine (tests, a device that failed): nothing sounds, nothing plays.
-class SilentEnginePort : public EnginePort {
+// The core's sound calls are song::SilentSound's.
+class SilentEnginePort : public EnginePort, public song::SilentSound {
 public:
-    int SetMelodyWave(int, int, int) override { return 1; }
-    int LoadDrum(std::string_view, int) override { return 1; }
-    void PlayPreviewNote(int, int, int) override {}
-    void StartPreviewNote(int, int) override {}
-    void StopPreviewNote() override {}
-    void SeekPlayback(int) override {}
     void StartKeyNote(int, int, int, int) override {}
     void StopKeyNote(int, int, int) override {}
     void StopAllNotes() override {}
@@ -59,17 +54,11 @@ public:
     void CollectGarbage() override {}
 };
 
-// The port on a real engine.
-class SoundEnginePort : public EnginePort {
+// The port on a real engine; the core's sound calls are sound::EngineSound's.
+class SoundEnginePort : public EnginePort, public sound::EngineSound {
 public:
-    explicit SoundEnginePort(sound::SoundEngine& engine) : engine_(engine), sound_(engine) {}
+    explicit SoundEnginePort(sound::SoundEngine& engine) : EngineSound(engine) {}
 
-    int SetMelodyWave(int track, int waveNumber, int pipi) override;
-    int LoadDrum(std::string_view name, int slot) override;
-    void PlayPreviewNote(int track, int key, int ms) override;
-    void StartPreviewNote(int track, int key) override;
-    void StopPreviewNote() override;
-    void SeekPlayback(int step) override;
     void StartKeyNote(int track, int key, int frequency, int twin) override;
     void StopKeyNote(int track, int key, int twin) override;
     void StopAllNotes() override;
@@ -82,12 +71,6 @@ public:
     sound::PlayDisplay ReadPlayDisplay() const override;
     bool TakeViewScroll(int& x) override;
     void CollectGarbage() override;
-
-    sound::SoundEngine& engine() { return engine_; }
-
-private:
-    sound::SoundEngine& engine_;
-    sound::EngineSound sound_;
 };
 
 }  // namespace tav::editor

@@ -26,7 +26,7 @@ public:
 };
 
 // Sound calls that go nowhere: where no engine is attached.
-class SilentSound : public SoundPort {
+class SilentSound : public virtual SoundPort {
 public:
     int SetMelodyWave(int, int, int) override { return 1; }
     int LoadDrum(std::string_view, int) override { return 1; }

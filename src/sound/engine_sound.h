@@ -10,7 +10,7 @@
 namespace tav::sound {
 
 // UI thread (or a tool's or test's only thread).
-class EngineSound : public song::SoundPort {
+class EngineSound : public virtual song::SoundPort {
 public:
     explicit EngineSound(SoundEngine& engine) : engine_(engine) {}
 
@@ -24,6 +24,7 @@ public:
     void SeekPlayback(int step) override;
 
     SoundEngine& engine() { return engine_; }
+    const SoundEngine& engine() const { return engine_; }
 
 private:
     SoundEngine& engine_;
