@@ -40,7 +40,7 @@ TickResult Sequencer::SequencerTick(const song::Song& song, ChannelTable& table,
         const song::Note* note = NoteAt(track, next);
         if (note != nullptr && note->x == p) {
             if (!Muted(song, t) && note->key != song::NoValue) {
-                MelodyNoteOn(table, note->key, t, track.frequency, track.pipi);
+                MelodyNoteOn(table, t, note->key, track.frequency, track.pipi);
                 remaining = note->length;
             }
             if (note->pan != song::NoValue) SetMelodyPan(table, note->pan, t);

@@ -30,7 +30,7 @@ std::uint32_t MelodyRate(int octave, int note, std::uint32_t frequency) {
     return rate <= 0.0 ? 0u : static_cast<std::uint32_t>(rate);
 }
 
-void SetMelodyFrequency(ChannelTable& table, int note, int track, std::uint32_t frequency) {
+void SetMelodyFrequency(ChannelTable& table, int track, int note, std::uint32_t frequency) {
     if (!IsMelody(track) || note < 0 || note > 11) return;
     for (int o = 0; o < Octaves; ++o) {
         const std::uint32_t rate = MelodyRate(o, note, frequency);
@@ -38,7 +38,7 @@ void SetMelodyFrequency(ChannelTable& table, int note, int track, std::uint32_t 
     }
 }
 
-void MelodyNoteOn(ChannelTable& table, int key, int track, std::uint32_t frequency, int pipi) {
+void MelodyNoteOn(ChannelTable& table, int track, int key, std::uint32_t frequency, int pipi) {
     if (!IsMelody(track) || key < 0 || key > 95) return;
     VoiceState& v = table.voice[static_cast<std::size_t>(track)];
     const int o = key / 12;
@@ -46,7 +46,7 @@ void MelodyNoteOn(ChannelTable& table, int key, int track, std::uint32_t frequen
     if (!table.Melody(track, o, v.twin).exists()) return;
     const int cur = v.currentKey;
     if (cur == 255) {
-        SetMelodyFrequency(table, n, track, frequency);
+        SetMelodyFrequency(table, track, n, frequency);
         if (pipi != 0)
             table.Melody(track, o, v.twin).PlayOnce();
         else
@@ -57,7 +57,7 @@ void MelodyNoteOn(ChannelTable& table, int key, int track, std::uint32_t frequen
     // The old note ends after the pass under way; the other twin takes over.
     if (pipi == 0) table.Melody(track, cur / 12, v.twin).PlayOnce();
     v.twin = static_cast<std::uint8_t>(1 - v.twin);
-    if (cur != key) SetMelodyFrequency(table, n, track, frequency);
+    if (cur != key) SetMelodyFrequency(table, track, n, frequency);
     if (pipi != 0)
         table.Melody(track, o, v.twin).PlayOnce();
     else
@@ -93,7 +93,7 @@ void StartPreviewNote(ChannelTable& table, int track, int key, std::uint32_t fre
     if (!IsMelody(track)) return;
     Channel& c = table.Melody(track, key / 12, twin);
     if (!c.exists()) return;
-    SetMelodyFrequency(table, key % 12, track, frequency);
+    SetMelodyFrequency(table, track, key % 12, frequency);
     c.SetVolume(PreviewVolume);
     c.SetPan(0);
     c.PlayLooped();

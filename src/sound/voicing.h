@@ -23,8 +23,8 @@ constexpr std::uint32_t DrumRate(int key) { return static_cast<std::uint32_t>(ke
 // Each does nothing where its channel does not exist or a key is above 95.
 
 // Retunes all sixteen channels of melody track 0..7 to note 0..11.
-void SetMelodyFrequency(ChannelTable& table, int note, int track, std::uint32_t frequency);
-void MelodyNoteOn(ChannelTable& table, int key, int track, std::uint32_t frequency, int pipi);
+void SetMelodyFrequency(ChannelTable& table, int track, int note, std::uint32_t frequency);
+void MelodyNoteOn(ChannelTable& table, int track, int key, std::uint32_t frequency, int pipi);
 void MelodyNoteRelease(ChannelTable& table, int track, int pipi);
 void DrumNoteOn(ChannelTable& table, int key, int slot);
 // Start of a preview on track 0..15 (twin 0..1 for melody tracks), at PreviewVolume and

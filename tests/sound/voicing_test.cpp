@@ -49,11 +49,11 @@ struct VoicingFixture : ::testing::Test {
 };
 
 TEST_F(VoicingFixture, RatesFollowOctaveNoteAndTrackFrequency) {
-    MelodyNoteOn(table, 36, 0, 1000, 0);
+    MelodyNoteOn(table, 0, 36, 1000, 0);
     EXPECT_TRUE(At(0, 36, 0).playing());
     EXPECT_TRUE(At(0, 36, 0).looping());
     EXPECT_EQ(At(0, 36, 0).frequency(), 33488u);
-    MelodyNoteOn(table, 35, 0, 1000, 0);
+    MelodyNoteOn(table, 0, 35, 1000, 0);
     EXPECT_EQ(At(0, 35, 1).frequency(), 31608u);
     // Every channel of the track carries the new note's rate, for its own octave.
     EXPECT_EQ(table.Melody(0, 0, 0).frequency(), 15804u);
@@ -66,22 +66,22 @@ TEST_F(VoicingFixture, RatesFollowOctaveNoteAndTrackFrequency) {
 }
 
 TEST_F(VoicingFixture, RepeatedKeyAlternatesTwinsWithoutRetuning) {
-    MelodyNoteOn(table, 36, 0, 1000, 0);
+    MelodyNoteOn(table, 0, 36, 1000, 0);
     At(0, 36, 1).SetFrequency(12345);
-    MelodyNoteOn(table, 36, 0, 1000, 0);
+    MelodyNoteOn(table, 0, 36, 1000, 0);
     EXPECT_EQ(table.voice[0].twin, 1);
     EXPECT_TRUE(At(0, 36, 0).playing());
     EXPECT_FALSE(At(0, 36, 0).looping());  // finishing its pass
     EXPECT_TRUE(At(0, 36, 1).looping());
     EXPECT_EQ(At(0, 36, 1).frequency(), 12345u);
-    MelodyNoteOn(table, 36, 0, 1000, 0);
+    MelodyNoteOn(table, 0, 36, 1000, 0);
     EXPECT_EQ(table.voice[0].twin, 0);
     EXPECT_TRUE(At(0, 36, 0).looping());
 }
 
 TEST_F(VoicingFixture, AnotherKeyRetunesTheFinishingChannelToo) {
-    MelodyNoteOn(table, 36, 0, 1000, 0);
-    MelodyNoteOn(table, 40, 0, 1000, 0);
+    MelodyNoteOn(table, 0, 36, 1000, 0);
+    MelodyNoteOn(table, 0, 40, 1000, 0);
     EXPECT_EQ(table.voice[0].currentKey, 40);
     EXPECT_EQ(At(0, 36, 0).frequency(), MelodyRate(3, 4, 1000));
     EXPECT_FALSE(At(0, 36, 0).looping());
@@ -89,7 +89,7 @@ TEST_F(VoicingFixture, AnotherKeyRetunesTheFinishingChannelToo) {
 }
 
 TEST_F(VoicingFixture, ReleasedLoopFinishesItsCurrentPass) {
-    MelodyNoteOn(table, 36, 0, 1000, 0);
+    MelodyNoteOn(table, 0, 36, 1000, 0);
     Channel& c = At(0, 36, 0);
     std::vector<float> mix(2 * 1000);
     table.MixInto(mix.data(), 1000, Rate, 1.0f);
@@ -109,7 +109,7 @@ TEST_F(VoicingFixture, ReleasedLoopFinishesItsCurrentPass) {
 }
 
 TEST_F(VoicingFixture, PipiBurstsPlayOut) {
-    MelodyNoteOn(table, 36, 1, 1000, 1);
+    MelodyNoteOn(table, 1, 36, 1000, 1);
     Channel& first = At(1, 36, 0);
     EXPECT_TRUE(first.playing());
     EXPECT_FALSE(first.looping());
@@ -119,8 +119,8 @@ TEST_F(VoicingFixture, PipiBurstsPlayOut) {
     const int frames = FramesUntilStopped(first, 10000);
     EXPECT_EQ(frames, static_cast<int>(std::ceil(2048.0 * Rate / 33488.0)));
     // The same key again starts the other twin; the previous burst is left alone.
-    MelodyNoteOn(table, 36, 1, 1000, 1);
-    MelodyNoteOn(table, 36, 1, 1000, 1);
+    MelodyNoteOn(table, 1, 36, 1000, 1);
+    MelodyNoteOn(table, 1, 36, 1000, 1);
     EXPECT_TRUE(At(1, 36, 0).playing());
     EXPECT_TRUE(At(1, 36, 1).playing());
 }
@@ -133,7 +133,7 @@ TEST_F(VoicingFixture, PanAndVolumeReachOnlyTheSoundingNote) {
             EXPECT_EQ(table.Melody(0, o, w).volume(), 0);
             EXPECT_EQ(table.Melody(0, o, w).pan(), 0);
         }
-    MelodyNoteOn(table, 50, 0, 1000, 0);
+    MelodyNoteOn(table, 0, 50, 1000, 0);
     SetMelodyVolume(table, 100, 0);
     SetMelodyPan(table, 12, 0);
     EXPECT_EQ(At(0, 50, 0).volume(), ChannelVolume(100));
@@ -157,7 +157,7 @@ TEST_F(VoicingFixture, DrumsRestartAtTheirKeyRate) {
 }
 
 TEST_F(VoicingFixture, PreviewsAndStopAll) {
-    MelodyNoteOn(table, 36, 0, 1000, 0);
+    MelodyNoteOn(table, 0, 36, 1000, 0);
     StartPreviewNote(table, 0, 48, 1000, 1);
     Channel& preview = At(0, 48, 1);
     EXPECT_TRUE(preview.looping());
@@ -176,15 +176,15 @@ TEST_F(VoicingFixture, PreviewsAndStopAll) {
     EXPECT_EQ(table.voice[0].currentKey, 255);
     EXPECT_EQ(table.voice[0].twin, 0);
     // The next note starts fresh: retuned, looped, on the current twin.
-    MelodyNoteOn(table, 37, 0, 1000, 0);
+    MelodyNoteOn(table, 0, 37, 1000, 0);
     EXPECT_TRUE(At(0, 37, 0).looping());
     EXPECT_EQ(At(0, 37, 0).frequency(), MelodyRate(3, 1, 1000));
 }
 
 TEST_F(VoicingFixture, NotesOnATrackWithoutChannelsDoNothing) {
-    MelodyNoteOn(table, 36, 5, 1000, 0);
+    MelodyNoteOn(table, 5, 36, 1000, 0);
     EXPECT_EQ(table.voice[5].currentKey, 255);
-    MelodyNoteOn(table, 99, 0, 1000, 0);
+    MelodyNoteOn(table, 0, 99, 1000, 0);
     EXPECT_EQ(table.voice[0].currentKey, 255);
 }
 
