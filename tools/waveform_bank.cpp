@@ -153,9 +153,9 @@ Cycle LowHarmonics(const Cycle& c) {
     return out;
 }
 
-// The rotation that starts the cycle where it crosses zero most gently, such that every
-// octave buffer keeps its level (no octave more than 10 dB below octave 3) and no octave's
-// subset of samples carries an offset; -1 when no rotation keeps the levels.
+// The rotation that starts the cycle where it crosses zero most gently, with little offset in
+// the top octaves' samples, among those that keep every octave buffer within 6 dB of octave
+// 3's level (a margin on the 10 dB the bank promises); -1 when no rotation keeps the levels.
 int BestStart(const Cycle& c, double peak) {
     auto at = [&](int i) { return c[static_cast<std::size_t>(((i % kWaveLength) + kWaveLength) % kWaveLength)]; };
     int best = -1;
@@ -164,7 +164,7 @@ int BestStart(const Cycle& c, double peak) {
         const double reference = SubsampleLevel(c, r, 2);
         bool levelsKept = true;
         for (int step : {1, 4, 8, 16, 32})
-            if (SubsampleLevel(c, r, step) < reference * 0.3162) levelsKept = false;
+            if (SubsampleLevel(c, r, step) < reference * 0.5) levelsKept = false;
         if (!levelsKept) continue;
         // The start value counts most; a step into the start or out of the loop's end, the
         // slope at the start and an offset of the top octaves' samples less.
