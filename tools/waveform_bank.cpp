@@ -248,8 +248,8 @@ std::vector<Cycle> Saws() {
         FromShape(Saw),
         // A saw through a resonant filter: a peak around the seventh harmonic.
         Additive(Spectrum(32, [](int h) { return (1.0 + 3.0 * std::exp(-0.5 * std::pow((h - 7.0) / 1.5, 2))) / h; })),
-        // A saw without every third harmonic: hollower, between saw and square.
-        Additive(Spectrum(24, [](int h) { return h % 3 ? 1.0 / h : 0.0; })),
+        // A bright saw: its harmonics fall more slowly than a saw's.
+        Additive(Spectrum(32, [](int h) { return 1.0 / std::pow(h, 0.7); })),
         Additive(Spectrum(8, [](int h) { return 1.0 / h; })),
         Mix(FromShape(Saw), 0.6, Additive({1.0}), 0.5),
         Mix(FromShape(Saw), 0.7, FromShape([](double p) { return Saw(2 * p); }), 0.4),
