@@ -56,8 +56,11 @@ Click MeasureClick(const InstrumentSource& instruments, int wave, int key) {
     const std::uint32_t rate = MelodyRate(octave, key % 12, 1000);
     const double period = static_cast<double>(size) * kRate / rate;  // frames per cycle
     const long onset = static_cast<long>(kNoteStep) * kWaitMs * kRate / 1000;
+    // The note ends on a cycle boundary: the one nearest to the last clearly audible frame.
+    double peak = 0;
+    for (double v : left) peak = std::fmax(peak, std::fabs(v));
     long last = static_cast<long>(left.size()) - 1;
-    while (last > 0 && left[static_cast<std::size_t>(last)] == 0.0) --last;
+    while (last > 0 && std::fabs(left[static_cast<std::size_t>(last)]) < 1e-3 * peak) --last;
     const long end = onset + std::lround(std::round((last - onset) / period) * period);
     EXPECT_GT(end - onset, static_cast<long>(kNoteSteps * kWaitMs * kRate / 1000) - 1);
 
