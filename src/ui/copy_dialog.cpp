@@ -7,7 +7,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "ui/dialog_commands.h"
+#include "ui/dialog_context.h"
+#include "ui/editor_services.h"
 #include "ui/workspace.h"
 
 namespace tav::ui {

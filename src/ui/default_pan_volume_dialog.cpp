@@ -9,7 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ui/dialog_commands.h"
+#include "ui/dialog_context.h"
+#include "ui/editor_services.h"
 #include "ui/range_dialog.h"
 #include "ui/workspace.h"
 
@@ -86,20 +87,20 @@ DefaultPanVolumeDialog::DefaultPanVolumeDialog(DialogContext& context)
     connect(preset, &QPushButton::clicked, this, [this] { Change(song::ApplyPreset1); });
     connect(vol95, &QPushButton::clicked, this, [this] { Change(song::ApplyVolume95); });
     connect(randomPan, &QPushButton::clicked, this, [this] {
-        Change([this](song::DefaultFields& f) { song::RandomizePan(f, *context_.random); });
+        Change([this](song::DefaultFields& f) { song::RandomizePan(f, context_.workspace.random); });
     });
     connect(randomVol, &QPushButton::clicked, this, [this] {
-        Change([this](song::DefaultFields& f) { song::RandomizeVolume(f, *context_.random); });
+        Change([this](song::DefaultFields& f) { song::RandomizeVolume(f, context_.workspace.random); });
     });
     connect(reset, &QPushButton::clicked, this, [this] { Change(song::ResetFields); });
     connect(ok, &QPushButton::clicked, this, &DefaultPanVolumeDialog::OnOk);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     ShowFields(song::FieldsFromSong(*context_.workspace.song));
-    context_.EnableToolWindows(false);
+    context_.services.EnableToolWindows(false);
 }
 
-DefaultPanVolumeDialog::~DefaultPanVolumeDialog() { context_.EnableToolWindows(true); }
+DefaultPanVolumeDialog::~DefaultPanVolumeDialog() { context_.services.EnableToolWindows(true); }
 
 song::DefaultFields DefaultPanVolumeDialog::Fields() const {
     song::DefaultFields fields;
@@ -141,14 +142,14 @@ QString DefaultPanVolumeDialog::ProposedPviName() const {
 }
 
 void DefaultPanVolumeDialog::OnLoad() {
-    const QString path = context_.ChooseFile({false, 66, 108, QStringLiteral("pvi"), ProposedPviName()});
+    const QString path = context_.services.ChooseFile({false, 66, 108, QStringLiteral("pvi"), ProposedPviName()});
     if (path.isEmpty()) return;
     song::DefaultFields fields = Fields();
     if (song::LoadPviIntoFields(path.toStdString(), fields, host_)) ShowFields(fields);
 }
 
 void DefaultPanVolumeDialog::OnSave() {
-    const QString path = context_.ChooseFile({true, 65, 108, QStringLiteral("pvi"), ProposedPviName()});
+    const QString path = context_.services.ChooseFile({true, 65, 108, QStringLiteral("pvi"), ProposedPviName()});
     if (path.isEmpty()) return;
     song::SavePviFromFields(path.toStdString(), Fields());
 }

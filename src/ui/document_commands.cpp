@@ -22,10 +22,6 @@ constexpr int SaveChangesText = 31;
 constexpr int UnsavedChangesCaption = 37;
 constexpr int CannotOpenText = 64;
 constexpr int LoadErrorCaption = 14;
-constexpr int TrackWaitBox = 1004;
-constexpr int TrackNumberBox = 1005;
-constexpr int PlayerMeasureBox = 1006;
-constexpr int PlayerStepBox = 1005;
 
 void Call(const std::function<void()>& hook) {
     if (hook) hook();
@@ -36,8 +32,8 @@ void ShowCannotOpen(DocumentContext& c) {
 }
 
 void ShowTrackBoxes(DocumentContext& c) {
-    c.host.SetControlText(song::ToolWindow::Track, TrackWaitBox, std::to_string(c.workspace.song->wait));
-    c.host.SetControlText(song::ToolWindow::Track, TrackNumberBox, "1");
+    song::ShowSongSettings(*c.workspace.song, c.host);
+    c.host.SetControlText(song::TrackNameBox, "1");
 }
 
 void DropSelection(DocumentContext& c) {
@@ -130,8 +126,8 @@ void NewSongCommand(DocumentContext& c) {
     song::InitSong(*ws.song, c.host);
     c.host.SeekPlayback(0);
     c.host.SetScrollX(0);
-    c.host.SetControlText(song::ToolWindow::Player, PlayerMeasureBox, "0");
-    c.host.SetControlText(song::ToolWindow::Player, PlayerStepBox, "0");
+    c.host.SetControlText(song::PlayerMeasure, "0");
+    c.host.SetControlText(song::PlayerStep, "0");
     ws.document.songUntitled = true;
     song::SetModified(ws.document, false, c.host);
     DropSelection(c);

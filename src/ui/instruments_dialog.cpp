@@ -19,7 +19,8 @@
 #include "song/drum_names.h"
 #include "song/text_table.h"
 #include "song/undo_history.h"
-#include "ui/dialog_commands.h"
+#include "ui/dialog_context.h"
+#include "ui/editor_services.h"
 #include "ui/workspace.h"
 
 namespace tav::ui {
@@ -88,6 +89,11 @@ int WaveformAt(int x, int y) {
     const int row = (y - WavePictureY) / CellHeight;
     if (column < 0 || column > 9 || row < 0 || row > 9) return -1;
     return column + 10 * row;
+}
+
+QByteArray BuiltinWaveBank() {
+    const res::Blob blob = res::FindResource("WAVE100");
+    return QByteArray(reinterpret_cast<const char*>(blob.data), static_cast<qsizetype>(blob.size));
 }
 
 QImage DrawWavePicture(const QByteArray& bank) {
@@ -187,11 +193,7 @@ InstrumentsDialog::InstrumentsDialog(DialogContext& context)
     }
     place(new QLabel(QStringLiteral("<- freq & pipi"), this), WavePictureX, 636, 160, 20);
 
-    const QByteArray bank = [this] {
-        if (context_.waveBankBytes) return context_.waveBankBytes();
-        const res::Blob blob = res::FindResource("WAVE100");
-        return QByteArray(reinterpret_cast<const char*>(blob.data), static_cast<qsizetype>(blob.size));
-    }();
+    const QByteArray bank = context_.services.WaveBankBytes();
     auto* picture = new WavePicture(
         this, DrawWavePicture(bank), [this](int x, int y) { PressAt(x, y); }, [this] { ReleaseMouse(); });
     picture->setObjectName(ControlName(1084));
@@ -207,7 +209,7 @@ InstrumentsDialog::InstrumentsDialog(DialogContext& context)
     noteLabel_->setObjectName(ControlName(1106));
     place(noteLabel_, WavePictureX + 300, 578, 60, 20);
     connect(slider_, &QSlider::valueChanged, this, [this](int key) {
-        context_.instruments.previewKey = key;
+        context_.workspace.instruments.previewKey = key;
         noteLabel_->setText(NoteName(key));
     });
 
@@ -239,10 +241,10 @@ InstrumentsDialog::InstrumentsDialog(DialogContext& context)
     for (QWidget* w : std::initializer_list<QWidget*>{slider_, reset, height, save, cancel}) chain(w);
 
     Open();
-    context_.EnableToolWindows(false);
+    context_.services.EnableToolWindows(false);
 }
 
-InstrumentsDialog::~InstrumentsDialog() { context_.EnableToolWindows(true); }
+InstrumentsDialog::~InstrumentsDialog() { context_.services.EnableToolWindows(true); }
 
 void InstrumentsDialog::Open() {
     working_ = song::GetSongInfo(*context_.workspace.song);
@@ -253,7 +255,7 @@ void InstrumentsDialog::Open() {
     FillLists();
     {
         const QSignalBlocker block(slider_);
-        slider_->setValue(context_.instruments.previewKey);
+        slider_->setValue(context_.workspace.instruments.previewKey);
     }
     SetActive(0);
     ApplyLayout();
@@ -281,7 +283,7 @@ void InstrumentsDialog::FillLists() {
 }
 
 void InstrumentsDialog::ApplyLayout() {
-    const int layout = std::clamp(context_.instruments.layout, 0, 2);
+    const int layout = std::clamp(context_.workspace.instruments.layout, 0, 2);
     const ListLayout& l = Layouts[layout];
     for (int t = 0; t < song::TrackCount; ++t) {
         const int i = t % 8;
@@ -303,7 +305,7 @@ void InstrumentsDialog::SetActive(int column) {
 void InstrumentsDialog::OnListRow(int track, int row) {
     if (filling_ || row < 0) return;
     SetActive(track);
-    context_.StopAllNotes();
+    context_.services.StopAllNotes();
     int number = row;
     if (track < song::MelodyTrackCount) {
         host_.SetMelodyWave(track, number, working_.trackInfo[track].pipi);
@@ -311,7 +313,7 @@ void InstrumentsDialog::OnListRow(int track, int row) {
         number = DrumsByName()[static_cast<std::size_t>(row)];
         host_.LoadDrum(song::DrumNameTable[number], track - song::MelodyTrackCount);
     }
-    host_.PlayPreviewNote(track, context_.instruments.previewKey, 240);
+    host_.PlayPreviewNote(track, context_.workspace.instruments.previewKey, 240);
     working_.trackInfo[track].waveNumber = static_cast<std::uint8_t>(number);
 }
 
@@ -325,17 +327,17 @@ void InstrumentsDialog::PressAt(int x, int y) {
         list->scrollToItem(list->item(std::max(0, n - 9)), QAbstractItemView::PositionAtTop);
     }
     host_.SetMelodyWave(active_, n, working_.trackInfo[active_].pipi);
-    context_.StopAllNotes();
-    host_.StartPreviewNote(active_, context_.instruments.previewKey);
+    context_.services.StopAllNotes();
+    host_.StartPreviewNote(active_, context_.workspace.instruments.previewKey);
     working_.trackInfo[active_].waveNumber = static_cast<std::uint8_t>(n);
 }
 
-void InstrumentsDialog::ReleaseMouse() { context_.StopAllNotes(); }
+void InstrumentsDialog::ReleaseMouse() { context_.services.StopAllNotes(); }
 
 void InstrumentsDialog::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return FieldDialog::mousePressEvent(event);
     const QPoint p = event->position().toPoint();
-    int& layout = context_.instruments.layout;
+    int& layout = context_.workspace.instruments.layout;
     if (p.x() < 646 && p.y() >= 36 && p.y() <= 53) {
         layout = layout == 1 ? 0 : 1;
         ApplyLayout();
@@ -359,7 +361,7 @@ bool InstrumentsDialog::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void InstrumentsDialog::NextLayout() {
-    context_.instruments.layout = (context_.instruments.layout + 1) % 3;
+    context_.workspace.instruments.layout = (context_.workspace.instruments.layout + 1) % 3;
     ApplyLayout();
 }
 
@@ -376,8 +378,8 @@ void InstrumentsDialog::RebuildAllChannels() {
 }
 
 void InstrumentsDialog::OnReset() {
-    context_.instruments.previewKey = 36;
-    context_.instruments.layout = 0;
+    context_.workspace.instruments.previewKey = 36;
+    context_.workspace.instruments.layout = 0;
     Open();
     RebuildAllChannels();
     noteLabel_->setText(QStringLiteral("Note"));
@@ -385,7 +387,7 @@ void InstrumentsDialog::OnReset() {
 
 void InstrumentsDialog::OnSave() {
     Workspace& ws = context_.workspace;
-    context_.StopAllNotes();
+    context_.services.StopAllNotes();
     song::RecordUndo(*ws.history, *ws.song, ws.document, host_);
     std::array<std::string, 8> texts;
     std::array<std::string_view, 8> frequencies;
@@ -403,7 +405,7 @@ void InstrumentsDialog::OnSave() {
 }
 
 void InstrumentsDialog::reject() {
-    context_.StopAllNotes();
+    context_.services.StopAllNotes();
     working_ = song::GetSongInfo(*context_.workspace.song);
     RebuildAllChannels();
     FieldDialog::reject();

@@ -34,6 +34,8 @@ inline constexpr int WavePictureHeight = 491;
 int WaveformAt(int x, int y);
 // The picture of the 100 waveforms of a bank (100 x 256 signed samples), one per grid cell.
 QImage DrawWavePicture(const QByteArray& bank);
+// The built-in waveform bank "WAVE100" (25600 bytes).
+QByteArray BuiltinWaveBank();
 // Note name of a key: "C", "C#", ... "B".
 QString NoteName(int key);
 // Drum numbers in the order of the drum lists (by name), and a drum's place in that order.

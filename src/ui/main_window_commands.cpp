@@ -55,7 +55,7 @@ void MainWindow::RunRangeEdit(int command) {
     if (!e) return;
     Workspace& ws = workspace_;
     song::RecordUndo(*ws.history, *ws.song, ws.document, host_);
-    const edit::RangeEditContext context{ws.selection, *dialogs_->random,
+    const edit::RangeEditContext context{ws.selection, workspace_.random,
                                          ws.preferences.alwaysCurrent.load() != 0, ws.Playing()};
     edit::ApplyRangeEdit(*ws.song, context, host_, e->amount, e->target, e->type);
 }

@@ -10,7 +10,8 @@
 #include <QVBoxLayout>
 
 #include "song/note_memory.h"
-#include "ui/dialog_commands.h"
+#include "ui/dialog_context.h"
+#include "ui/editor_services.h"
 #include "ui/range_dialog.h"
 #include "ui/workspace.h"
 
@@ -53,10 +54,10 @@ MemoryUsageDialog::MemoryUsageDialog(DialogContext& context)
     row->addWidget(ok);
     layout->addLayout(row);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    context_.EnableToolWindows(false);
+    context_.services.EnableToolWindows(false);
 }
 
-MemoryUsageDialog::~MemoryUsageDialog() { context_.EnableToolWindows(true); }
+MemoryUsageDialog::~MemoryUsageDialog() { context_.services.EnableToolWindows(true); }
 
 void MemoryUsageDialog::reject() {}
 

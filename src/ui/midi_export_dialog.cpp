@@ -17,7 +17,9 @@
 
 #include "edit/dialog_fields.h"
 #include "song/text_table.h"
-#include "ui/dialog_commands.h"
+#include "ui/dialog_context.h"
+#include "ui/editor_services.h"
+#include "ui/file_filters.h"
 #include "ui/field_dialog.h"
 #include "ui/workspace.h"
 
@@ -78,7 +80,7 @@ QString Program16ButtonText() {
 MidiExportDialog::MidiExportDialog(DialogContext& context)
     : QFileDialog(context.owner), context_(context) {
     Workspace& ws = context_.workspace;
-    sound::MidiExportSettings& settings = context_.midiExport;
+    sound::MidiExportSettings& settings = context_.workspace.midiExport;
 
     // The options panel lives inside the dialog, so the dialog is Qt's own.
     setOption(QFileDialog::DontUseNativeDialog, true);
@@ -161,7 +163,7 @@ MidiExportDialog::MidiExportDialog(DialogContext& context)
     connect(all16, &QPushButton::clicked, this, [this] { SetAllPrograms(16); });
     connect(all80, &QPushButton::clicked, this, [this] { SetAllPrograms(80); });
     connect(random, &QPushButton::clicked, this, [this] {
-        for (QComboBox* list : programs_) list->setCurrentIndex(context_.random->Next() % 128);
+        for (QComboBox* list : programs_) list->setCurrentIndex(context_.workspace.random.Next() % 128);
     });
 
     repeat_->setText(QString::number(settings.repeat));
@@ -195,7 +197,7 @@ void MidiExportDialog::accept() {
                              song::AnswerYes)
         return;
 
-    sound::MidiExportSettings& settings = context_.midiExport;
+    sound::MidiExportSettings& settings = context_.workspace.midiExport;
     const long long repeat = edit::ReadNumberField(repeat_->text().toStdString(), 11);
     settings.repeat = static_cast<int>(std::clamp<long long>(repeat, sound::MidiRepeatMin, sound::MidiRepeatMax));
     settings.copyright = copyright_->text().toStdString();

@@ -8,7 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ui/dialog_commands.h"
+#include "ui/dialog_context.h"
+#include "ui/editor_services.h"
 #include "ui/workspace.h"
 
 namespace tav::ui {

@@ -9,7 +9,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "ui/dialog_commands.h"
+#include "ui/dialog_context.h"
+#include "ui/editor_services.h"
 #include "ui/workspace.h"
 
 namespace tav::ui {
@@ -76,7 +77,7 @@ void RangeModifierDialog::OnOk() {
     const edit::ModifierDialogResult checked = edit::CheckModifierDialog(kind_, fields, StepsPerMeasure());
     if (Failed(checked.error)) return;
     RecordUndo();
-    Confirm(edit::RunModifierDialog(*context_.workspace.song, kind_, checked.edit, *context_.random));
+    Confirm(edit::RunModifierDialog(*context_.workspace.song, kind_, checked.edit, context_.workspace.random));
 }
 
 }  // namespace tav::ui

@@ -15,7 +15,8 @@
 #include "edit/song_properties_fields.h"
 #include "song/text_table.h"
 #include "song/undo_history.h"
-#include "ui/dialog_commands.h"
+#include "ui/dialog_context.h"
+#include "ui/editor_services.h"
 #include "ui/workspace.h"
 
 namespace tav::ui {
@@ -158,10 +159,10 @@ SongPropertiesDialog::SongPropertiesDialog(DialogContext& context)
         SetChecked(SongPipiBoxes[t], opening.pipi[t]);
     }
     wait->setFocus();
-    context_.EnableToolWindows(false);
+    context_.services.EnableToolWindows(false);
 }
 
-SongPropertiesDialog::~SongPropertiesDialog() { context_.EnableToolWindows(true); }
+SongPropertiesDialog::~SongPropertiesDialog() { context_.services.EnableToolWindows(true); }
 
 void SongPropertiesDialog::OnGridItem(int item) {
     const bool custom = item <= 0;
@@ -215,7 +216,6 @@ void SongPropertiesDialog::OnOk() {
         return;
     }
     if (result.notice.Failed()) Message(result.notice.text, result.notice.caption);
-    host_.SetControlText(song::ToolWindow::Track, 1004, std::to_string(result.info.wait));
     edit::ApplySongProperties(*ws.song, result.info, host_);
     host_.RedrawView();
     accept();

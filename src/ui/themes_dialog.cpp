@@ -8,7 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ui/dialog_commands.h"
+#include "ui/dialog_context.h"
+#include "ui/editor_services.h"
 #include "ui/workspace.h"
 
 namespace tav::ui {
@@ -41,12 +42,12 @@ ThemesDialog::ThemesDialog(DialogContext& context, const QString& themesFolder)
     connect(ok, &QPushButton::clicked, this, &ThemesDialog::OnOk);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(open, &QPushButton::clicked, this, [this] {
-        if (context_.openFolder) context_.openFolder(folder_);
+        context_.services.OpenFolder(folder_);
     });
-    context_.EnableToolWindows(false);
+    context_.services.EnableToolWindows(false);
 }
 
-ThemesDialog::~ThemesDialog() { context_.EnableToolWindows(true); }
+ThemesDialog::~ThemesDialog() { context_.services.EnableToolWindows(true); }
 
 void ThemesDialog::OnOk() {
     std::string& path = context_.workspace.currentThemePath;
@@ -58,7 +59,7 @@ void ThemesDialog::OnOk() {
         if (QFileInfo(candidate).isDir()) path = candidate.toStdString();
     }
     context_.workspace.settings.currentThemePath = path;
-    if (context_.applyTheme) context_.applyTheme();
+    context_.services.ApplyTheme();
     accept();
 }
 

@@ -89,7 +89,7 @@ void UiHost::RedrawView() {
     window_.InvalidateView();
 }
 
-void UiHost::SetControlText(song::ToolWindow window, int control, std::string_view text) {
+void UiHost::WriteControl(song::ToolWindow window, int control, std::string_view text) {
     const QString value = FromView(text);
     controlTexts_[{static_cast<int>(window), control}] = value;
     if (controlSink_) controlSink_(window, control, value);

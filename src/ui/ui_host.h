@@ -35,7 +35,6 @@ public:
     void RebuildStrips(int beatsPerMeasure, int stepsPerBeat) override;
     void SetScrollX(int x) override;
     void RedrawView() override;
-    void SetControlText(song::ToolWindow window, int control, std::string_view text) override;
     void CheckMenuItem(int command, bool checked) override;
     void EnableMenuItem(int command, bool enabled) override;
     void SetWindowTitle(std::string_view title) override;
@@ -52,6 +51,9 @@ public:
 
     // The last text written to a tool-window control (kept until the tool windows exist).
     QString ControlText(song::ToolWindow window, int control) const;
+
+protected:
+    void WriteControl(song::ToolWindow window, int control, std::string_view text) override;
 
 private:
     song::MessageAnswer ShowBox(const QString& text, int caption, int style);

@@ -8,6 +8,7 @@
 
 #include "song/default_pan_volume.h"
 #include "song/note_memory.h"
+#include "recording_services.h"
 #include "support/recording_host.h"
 #include "ui/default_pan_volume_dialog.h"
 #include "ui/dialog_commands.h"
@@ -21,7 +22,8 @@ namespace {
 struct Fixture {
     ui::Workspace ws;
     test::RecordingHost host;
-    ui::DialogContext context{ws, host, nullptr};
+    test::RecordingServices services;
+    ui::DialogContext context{ws, host, services, nullptr};
     QString chosen;        // what the file dialog answers
     ui::FileRequest asked;  // what it was asked
     Fixture() {
@@ -29,7 +31,7 @@ struct Fixture {
             ws.song->defaultPan[t] = 6;
             ws.song->defaultVolume[t] = 200;
         }
-        context.chooseFile = [this](const ui::FileRequest& r) {
+        services.chooseFile = [this](const ui::FileRequest& r) {
             asked = r;
             return chosen;
         };
@@ -188,7 +190,7 @@ private slots:
         t0.pool[1] = {0, song::NoLink, 4, 1, song::NoValue, 100, song::NoValue};
         t0.first = 0;
         int disabled = 0;
-        f.context.enableToolWindows = [&disabled](bool on) { disabled += on ? -1 : 1; };
+        f.services.enableToolWindows = [&disabled](bool on) { disabled += on ? -1 : 1; };
         {
             ui::MemoryUsageDialog d(f.context);
             QCOMPARE(disabled, 1);

@@ -6,6 +6,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "recording_services.h"
 #include "support/recording_host.h"
 #include "ui/copy_dialog.h"
 #include "ui/default_pan_volume_dialog.h"
@@ -21,7 +22,8 @@ namespace {
 struct Fixture {
     ui::Workspace ws;
     test::RecordingHost host;
-    ui::DialogContext context{ws, host, nullptr};
+    test::RecordingServices services;
+    ui::DialogContext context{ws, host, services, nullptr};
     Fixture() { ws.selection = {0, 16, 47, 0}; }
 };
 

@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "song/song.h"
+#include "recording_services.h"
 #include "support/recording_host.h"
 #include "ui/dialog_commands.h"
 #include "ui/instruments_dialog.h"
@@ -19,10 +20,11 @@ namespace {
 struct Fixture {
     ui::Workspace ws;
     test::RecordingHost host;
-    ui::DialogContext context{ws, host, nullptr};
+    test::RecordingServices services;
+    ui::DialogContext context{ws, host, services, nullptr};
     Fixture() {
-        context.waveBankBytes = [] { return QByteArray(25600, '\x10'); };
-        context.stopAllNotes = [this] { host.calls.push_back("stop all"); };
+        services.waveBankBytes = [] { return QByteArray(25600, '\x10'); };
+        services.stopAllNotes = [this] { host.calls.push_back("stop all"); };
     }
 };
 

@@ -7,6 +7,7 @@
 
 #include "edit/selection.h"
 #include "song/song.h"
+#include "recording_services.h"
 #include "support/recording_host.h"
 #include "ui/copy_dialog.h"
 #include "ui/delete_dialog.h"
@@ -23,11 +24,12 @@ namespace {
 struct Fixture {
     ui::Workspace ws;
     test::RecordingHost host;
-    ui::DialogContext context{ws, host, nullptr};
+    test::RecordingServices services;
+    ui::DialogContext context{ws, host, services, nullptr};
     int playerDisabled = 0;
     Fixture() {
-        context.playerMeasureText = [] { return QStringLiteral("3"); };
-        context.enablePlayer = [this](bool on) { playerDisabled += on ? -1 : 1; };
+        services.playerMeasureText = [] { return QStringLiteral("3"); };
+        services.enablePlayer = [this](bool on) { playerDisabled += on ? -1 : 1; };
     }
 };
 

@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "song/song.h"
+#include "recording_services.h"
 #include "support/recording_host.h"
 #include "ui/dialog_commands.h"
 #include "ui/song_properties_dialog.h"
@@ -17,10 +18,11 @@ namespace {
 struct Fixture {
     ui::Workspace ws;
     test::RecordingHost host;
-    ui::DialogContext context{ws, host, nullptr};
+    test::RecordingServices services;
+    ui::DialogContext context{ws, host, services, nullptr};
     int toolsDisabled = 0;
     Fixture() {
-        context.enableToolWindows = [this](bool on) { toolsDisabled += on ? -1 : 1; };
+        services.enableToolWindows = [this](bool on) { toolsDisabled += on ? -1 : 1; };
     }
 };
 
