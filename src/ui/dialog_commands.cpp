@@ -87,10 +87,9 @@ void RunThemes(DialogContext& context) {
 
 void RunAbout(DialogContext& context) {
     EditorServices& services = context.services;
-    auto meow = [&services] { services.PlaySystemSound("CAT"); };
-    meow();
+    services.PlaySystemSound("CAT");
     services.EnableToolWindows(false);
-    AboutDialog dialog(context.owner, meow);
+    AboutDialog dialog(context.owner, services);
     dialog.exec();
     services.EnableToolWindows(true);
 }

@@ -164,7 +164,7 @@ InstrumentsDialog::InstrumentsDialog(DialogContext& context)
 
     for (int t = 0; t < song::TrackCount; ++t) {
         auto* list = new QListWidget(this);
-        list->setObjectName(ControlName(InstrumentLists[t]));
+        list->setObjectName(ControlName(ControlId(InstrumentLists[t])));
         list->installEventFilter(this);
         list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         // The names must fit lists 77 px wide beside their scroll bars.
@@ -174,7 +174,7 @@ InstrumentsDialog::InstrumentsDialog(DialogContext& context)
         list->setTextElideMode(Qt::ElideNone);
         lists_[t] = list;
         auto* label = new QLabel(this);
-        label->setObjectName(ControlName(FirstColumnLabel + t));
+        label->setObjectName(ControlName(ControlId(FirstColumnLabel + t)));
         label->setAlignment(Qt::AlignCenter);
         const int i = t % 8;
         place(label, ListX(i), t < 8 ? 36 : 588, ListWidth, 18);
@@ -184,9 +184,9 @@ InstrumentsDialog::InstrumentsDialog(DialogContext& context)
 
     // Frequency and pipi boxes of the melody tracks, under the drum names.
     for (int t = 0; t < song::MelodyTrackCount; ++t) {
-        SelectingLineEdit* freq = MakeEdit(FirstInstrumentFrequency + t, true, 0);
+        SelectingLineEdit* freq = MakeEdit(ControlId(FirstInstrumentFrequency + t), true, 0);
         place(freq, ListX(t) + 2, 634, 46, 24);
-        QCheckBox* pipi = MakeCheck(FirstInstrumentPipi + t, QStringLiteral("Pi"));
+        QCheckBox* pipi = MakeCheck(ControlId(FirstInstrumentPipi + t), QStringLiteral("Pi"));
         place(pipi, ListX(t) + 52, 634, 24, 24);
         pipi->setText(QString());
         pipi->setToolTip(QStringLiteral("pipi"));
@@ -196,28 +196,28 @@ InstrumentsDialog::InstrumentsDialog(DialogContext& context)
     const QByteArray bank = context_.services.WaveBankBytes();
     auto* picture = new WavePicture(
         this, DrawWavePicture(bank), [this](int x, int y) { PressAt(x, y); }, [this] { ReleaseMouse(); });
-    picture->setObjectName(ControlName(1084));
+    picture->setObjectName(ControlName(InstrumentsControl::WavePicture));
     picture->move(WavePictureX, WavePictureY);
 
     slider_ = new QSlider(Qt::Horizontal, this);
-    slider_->setObjectName(ControlName(1042));
+    slider_->setObjectName(ControlName(InstrumentsControl::PreviewKey));
     slider_->setRange(0, 95);
     slider_->setTickInterval(12);
     slider_->setTickPosition(QSlider::TicksBelow);
     place(slider_, WavePictureX, 574, 290, 30);
     noteLabel_ = new QLabel(QStringLiteral("Note"), this);
-    noteLabel_->setObjectName(ControlName(1106));
+    noteLabel_->setObjectName(ControlName(InstrumentsControl::NoteLabel));
     place(noteLabel_, WavePictureX + 300, 578, 60, 20);
     connect(slider_, &QSlider::valueChanged, this, [this](int key) {
         context_.workspace.instruments.previewKey = key;
         noteLabel_->setText(NoteName(key));
     });
 
-    QPushButton* reset = MakeButton(1043, QStringLiteral("reset"));
-    QPushButton* height = MakeButton(1102, QStringLiteral("Change &ListBox Height"));
-    QPushButton* save = MakeButton(1, QStringLiteral("Save"));
+    QPushButton* reset = MakeButton(InstrumentsControl::ResetKey, QStringLiteral("reset"));
+    QPushButton* height = MakeButton(InstrumentsControl::ListHeight, QStringLiteral("Change &ListBox Height"));
+    QPushButton* save = MakeButton(DialogButton::Ok, QStringLiteral("Save"));
     save->setDefault(true);
-    QPushButton* cancel = MakeButton(2, QStringLiteral("Cancel"));
+    QPushButton* cancel = MakeButton(DialogButton::Cancel, QStringLiteral("Cancel"));
     place(reset, WavePictureX, 664, 64, 28);
     place(height, WavePictureX + 70, 664, 172, 28);
     place(save, WavePictureX + 248, 664, 64, 28);
@@ -235,8 +235,8 @@ InstrumentsDialog::InstrumentsDialog(DialogContext& context)
     };
     for (QListWidget* list : lists_) chain(list);
     for (int t = 0; t < song::MelodyTrackCount; ++t) {
-        chain(Control(FirstInstrumentFrequency + t));
-        chain(Control(FirstInstrumentPipi + t));
+        chain(Control(ControlId(FirstInstrumentFrequency + t)));
+        chain(Control(ControlId(FirstInstrumentPipi + t)));
     }
     for (QWidget* w : std::initializer_list<QWidget*>{slider_, reset, height, save, cancel}) chain(w);
 
@@ -249,8 +249,8 @@ InstrumentsDialog::~InstrumentsDialog() { context_.services.EnableToolWindows(tr
 void InstrumentsDialog::Open() {
     working_ = song::GetSongInfo(*context_.workspace.song);
     for (int t = 0; t < song::MelodyTrackCount; ++t) {
-        SetNumber(FirstInstrumentFrequency + t, working_.trackInfo[t].frequency);
-        SetChecked(FirstInstrumentPipi + t, working_.trackInfo[t].pipi != 0);
+        SetNumber(ControlId(FirstInstrumentFrequency + t), working_.trackInfo[t].frequency);
+        SetChecked(ControlId(FirstInstrumentPipi + t), working_.trackInfo[t].pipi != 0);
     }
     FillLists();
     {
@@ -393,9 +393,9 @@ void InstrumentsDialog::OnSave() {
     std::array<std::string_view, 8> frequencies;
     std::array<bool, 8> pipi{};
     for (int t = 0; t < song::MelodyTrackCount; ++t) {
-        texts[t] = Field(FirstInstrumentFrequency + t);
+        texts[t] = Field(ControlId(FirstInstrumentFrequency + t));
         frequencies[t] = texts[t];
-        pipi[t] = Checked(FirstInstrumentPipi + t);
+        pipi[t] = Checked(ControlId(FirstInstrumentPipi + t));
     }
     const edit::InstrumentSaveResult result = edit::ReadInstrumentFields(frequencies, pipi, working_);
     if (result.notice.Failed()) Message(result.notice.text, result.notice.caption);

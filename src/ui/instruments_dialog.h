@@ -16,6 +16,15 @@ class QSlider;
 
 namespace tav::ui {
 
+// Single controls of the "Instruments" dialog (the per-track ones are in the tables below).
+enum class InstrumentsControl : int {
+    PreviewKey = 1042,  // the slider of the key heard
+    ResetKey = 1043,
+    WavePicture = 1084,
+    ListHeight = 1102,  // "Change ListBox Height"
+    NoteLabel = 1106,  // the name of the key heard
+};
+
 struct DialogContext;
 
 // Lists of the melody tracks 0..7, then of the drum tracks 8..15.

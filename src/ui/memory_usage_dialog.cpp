@@ -35,8 +35,8 @@ MemoryUsageDialog::MemoryUsageDialog(DialogContext& context)
         const int row = 1 + t % 8;
         const int column = (t / 8) * 4;
         grid->addWidget(new QLabel(TrackLetter(t), this), row, column, Qt::AlignCenter);
-        QLineEdit* used = MakeEdit(song::UsedBoxes[t], false, 56);
-        QLineEdit* free = MakeEdit(song::FreeBoxes[t], false, 56);
+        QLineEdit* used = MakeEdit(ControlId(song::UsedBoxes[t]), false, 56);
+        QLineEdit* free = MakeEdit(ControlId(song::FreeBoxes[t]), false, 56);
         for (QLineEdit* box : {used, free}) {
             box->setReadOnly(true);
             box->setAlignment(Qt::AlignRight);
@@ -49,7 +49,7 @@ MemoryUsageDialog::MemoryUsageDialog(DialogContext& context)
     }
     auto* row = new QHBoxLayout;
     row->addStretch(1);
-    QPushButton* ok = MakeButton(1, QStringLiteral("OK"));
+    QPushButton* ok = MakeButton(DialogButton::Ok, QStringLiteral("OK"));
     ok->setDefault(true);
     row->addWidget(ok);
     layout->addLayout(row);

@@ -100,14 +100,14 @@ MidiExportDialog::MidiExportDialog(DialogContext& context)
     auto* texts = new QGridLayout;
     layout->addLayout(texts);
     repeat_ = new SelectingLineEdit(panel);
-    repeat_->setObjectName(ControlName(1004));
+    repeat_->setObjectName(ControlName(MidiExportControl::Repeat));
     repeat_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), repeat_));
     repeat_->setFixedWidth(80);
     title_ = new SelectingLineEdit(panel);
-    title_->setObjectName(ControlName(1006));
+    title_->setObjectName(ControlName(MidiExportControl::Title));
     title_->setMaxLength(sound::MidiTextLimit);
     copyright_ = new SelectingLineEdit(panel);
-    copyright_->setObjectName(ControlName(1005));
+    copyright_->setObjectName(ControlName(MidiExportControl::Copyright));
     copyright_->setMaxLength(sound::MidiTextLimit);
     auto label = [panel](const QString& text, QWidget* buddy) {
         auto* l = new QLabel(text, panel);
@@ -131,7 +131,7 @@ MidiExportDialog::MidiExportDialog(DialogContext& context)
     auto* lists = new QGridLayout(group);
     for (int t = 0; t < song::MelodyTrackCount; ++t) {
         auto* list = new QComboBox(group);
-        list->setObjectName(ControlName(ProgramLists[t]));
+        list->setObjectName(ControlName(ControlId(ProgramLists[t])));
         for (int p = 0; p < 128; ++p) list->addItem(ProgramItemText(p));
         list->setMaxVisibleItems(16);
         programs_[t] = list;
@@ -139,16 +139,16 @@ MidiExportDialog::MidiExportDialog(DialogContext& context)
         lists->addWidget(list, t % 4, (t / 4) * 2 + 1);
     }
     auto* buttons = new QHBoxLayout;
-    auto button = [group](int control, const QString& text) {
+    auto button = [group](MidiExportControl control, const QString& text) {
         auto* b = new QPushButton(text, group);
         b->setObjectName(ControlName(control));
         b->setAutoDefault(false);
         return b;
     };
-    QPushButton* setAll1 = button(1210, QStringLiteral("Set all to 1"));
-    QPushButton* all16 = button(1211, Program16ButtonText());
-    QPushButton* all80 = button(1212, QStringLiteral("All [80: Square Wave]"));
-    QPushButton* random = button(1213, QStringLiteral("Random"));
+    QPushButton* setAll1 = button(MidiExportControl::SetAll1, QStringLiteral("Set all to 1"));
+    QPushButton* all16 = button(MidiExportControl::All16, Program16ButtonText());
+    QPushButton* all80 = button(MidiExportControl::All80, QStringLiteral("All [80: Square Wave]"));
+    QPushButton* random = button(MidiExportControl::Random, QStringLiteral("Random"));
     for (QPushButton* b : {setAll1, all16, all80, random}) buttons->addWidget(b);
     buttons->addStretch(1);
     lists->addLayout(buttons, 4, 0, 1, 4);

@@ -44,7 +44,7 @@ edit::SwapDialogTexts RangeDialog::SwapDefaults() const {
     return edit::SwapDialogDefaults(ws.selection, ws.song->currentTrack);
 }
 
-void RangeDialog::SetDefault(int control, const std::string& text) { SetText(control, QString::fromStdString(text)); }
+void RangeDialog::SetDefault(ControlId control, const std::string& text) { SetText(control, QString::fromStdString(text)); }
 
 bool RangeDialog::Failed(const edit::DialogMessage& error) {
     if (!error.Failed()) return false;
@@ -65,9 +65,9 @@ void RangeDialog::Confirm(const edit::DialogMessage& confirmation) {
 void RangeDialog::AddOkCancel(QBoxLayout* layout) {
     auto* row = new QHBoxLayout;
     row->addStretch(1);
-    QPushButton* ok = MakeButton(1, QStringLiteral("OK"));
+    QPushButton* ok = MakeButton(DialogButton::Ok, QStringLiteral("OK"));
     ok->setDefault(true);
-    QPushButton* cancel = MakeButton(2, QStringLiteral("Cancel"));
+    QPushButton* cancel = MakeButton(DialogButton::Cancel, QStringLiteral("Cancel"));
     row->addWidget(ok);
     row->addWidget(cancel);
     layout->addLayout(row);

@@ -18,7 +18,7 @@ ThemesDialog::ThemesDialog(DialogContext& context, const QString& themesFolder)
     : FieldDialog(context.host, QStringLiteral("Themes"), context.owner), context_(context), folder_(themesFolder) {
     auto* layout = new QHBoxLayout(this);
     list_ = new QListWidget(this);
-    list_->setObjectName(ControlName(1213));
+    list_->setObjectName(ControlName(ThemesControl::List));
     list_->addItem(QStringLiteral("Tavrelo 3 (default)"));
     // Folders only, in the order the file system gives them.
     const QStringList folders =
@@ -29,10 +29,10 @@ ThemesDialog::ThemesDialog(DialogContext& context, const QString& themesFolder)
     layout->addWidget(list_, 1);
 
     auto* buttons = new QVBoxLayout;
-    QPushButton* ok = MakeButton(1, QStringLiteral("OK"));
+    QPushButton* ok = MakeButton(DialogButton::Ok, QStringLiteral("OK"));
     ok->setDefault(true);
-    QPushButton* cancel = MakeButton(2, QStringLiteral("Cancel"));
-    QPushButton* open = MakeButton(4, QStringLiteral("Open Theme Folder"));
+    QPushButton* cancel = MakeButton(DialogButton::Cancel, QStringLiteral("Cancel"));
+    QPushButton* open = MakeButton(ThemesControl::OpenFolder, QStringLiteral("Open Theme Folder"));
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     buttons->addStretch(1);

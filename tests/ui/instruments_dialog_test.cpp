@@ -14,6 +14,7 @@
 #include "ui/workspace.h"
 
 using namespace tav;
+using ui::ControlId;
 
 namespace {
 
@@ -55,8 +56,8 @@ private slots:
         QCOMPARE(drums->item(0)->text(), QStringLiteral("Bass01"));
         QCOMPARE(drums->item(8)->text(), QStringLiteral("Bell"));
         QCOMPARE(drums->currentItem()->text(), QStringLiteral("Cat"));
-        QCOMPARE(d.Text(1024), QStringLiteral("1200"));
-        QVERIFY(d.Checked(1109));
+        QCOMPARE(d.Text(ControlId(1024)), QStringLiteral("1200"));
+        QVERIFY(d.Checked(ControlId(1109)));
         QCOMPARE(d.Slider()->value(), 36);
         QCOMPARE(LabelText(d, 1106), QStringLiteral("Note"));
         QCOMPARE(LabelText(d, 1085), QStringLiteral("[1]"));
@@ -77,9 +78,9 @@ private slots:
         QCOMPARE(f.ws.song->track(2).waveNumber, 0);
         d.List(9)->setCurrentRow(8);  // Bell
         QVERIFY(f.host.Called("drum Bell 1"));
-        d.Edit(1030)->setText("70000");
-        d.Edit(1023)->setText("1950");
-        d.SetChecked(1110, true);
+        d.Edit(ControlId(1030))->setText("70000");
+        d.Edit(ControlId(1023))->setText("1950");
+        d.SetChecked(ControlId(1110), true);
         d.OnSave();
         QCOMPARE(f.host.Messages(), (std::vector<std::string>{"44/30"}));
         QCOMPARE(f.ws.song->track(2).waveNumber, 42);
@@ -99,7 +100,7 @@ private slots:
         d.show();
         d.List(4)->setCurrentRow(60);
         f.host.calls.clear();
-        d.Button(2)->click();
+        d.Button(ControlId(2))->click();
         QVERIFY(f.host.Called("stop all"));
         QVERIFY(f.host.Called("wave 4 5 0"));
         QVERIFY(f.host.Called("drum Bass01 7"));
@@ -146,9 +147,9 @@ private slots:
             QCOMPARE(LabelText(d, 1106), QStringLiteral("E"));
             const int tall = d.List(0)->height();
             QCOMPARE(tall, 240);
-            for (int i = 0; i < 3; ++i) d.Button(1102)->click();
+            for (int i = 0; i < 3; ++i) d.Button(ControlId(1102))->click();
             QCOMPARE(d.List(0)->height(), 240);
-            d.Button(1102)->click();
+            d.Button(ControlId(1102))->click();
             QCOMPARE(d.List(0)->height(), 484);
             QCOMPARE(d.List(8)->geometry(), QRect(7, 546, 77, 40));
             // A click on the drum names row makes the drum lists tall, a second one undoes it.
@@ -156,9 +157,9 @@ private slots:
             QCOMPARE(d.List(8)->height(), 484);
             QTest::mouseClick(&d, Qt::LeftButton, {}, QPoint(300, 595));
             QCOMPARE(d.List(8)->height(), 284);
-            d.Button(1102)->click();
-            d.Button(1102)->click();
-            d.Button(2)->click();
+            d.Button(ControlId(1102))->click();
+            d.Button(ControlId(1102))->click();
+            d.Button(ControlId(2))->click();
         }
         // The key and the layout last to the next opening; reset puts both back.
         ui::InstrumentsDialog d(f.context);
@@ -166,7 +167,7 @@ private slots:
         QCOMPARE(d.List(8)->height(), 484);
         d.List(1)->setCurrentRow(9);
         f.host.calls.clear();
-        d.Button(1043)->click();
+        d.Button(ControlId(1043))->click();
         QCOMPARE(d.Slider()->value(), 36);
         QCOMPARE(d.List(8)->height(), 284);
         QCOMPARE(d.List(1)->currentRow(), 0);

@@ -180,7 +180,7 @@ private slots:
             d.hide();
         }
         {
-            ui::AboutDialog d(nullptr, {});
+            ui::AboutDialog d(nullptr, services);
             Shoot(d, "about");
             d.findChild<QAbstractButton*>("1")->click();
         }

@@ -180,7 +180,9 @@ private slots:
 
     void aboutMeowsAndClosesOnlyWithOk() {
         int meows = 0;
-        ui::AboutDialog d(nullptr, [&meows] { ++meows; });
+        test::RecordingServices services;
+        services.playSystemSound = [&meows](std::string_view name) { meows += name == "CAT"; };
+        ui::AboutDialog d(nullptr, services);
         QCOMPARE(d.windowTitle(), QStringLiteral("About Tavrelo"));
         QStringList texts;
         for (QLabel* l : d.findChildren<QLabel*>()) texts << l->text();
