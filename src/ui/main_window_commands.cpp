@@ -71,7 +71,10 @@ void MainWindow::PlayOrStop() { ForwardToToolWindows(workspace_.Playing() ? 1003
 
 bool MainWindow::ForwardToToolWindows(int command) { return tools_ && tools_->Forward(command); }
 
-void MainWindow::ExportWav() { ExportWavCommand(workspace_, *instruments_, *wavOptions_, this); }
+void MainWindow::ExportWav() {
+    DialogWavExportPrompts prompts(this);
+    ExportWavCommand(workspace_, *instruments_, *wavOptions_, this, prompts);
+}
 
 void MainWindow::BuildCommands() {
     CommandDispatcher& d = dispatcher_;
