@@ -12,6 +12,7 @@
 #include "song/song.h"
 #include "song/song_file.h"
 #include "song/undo_history.h"
+#include "sound/midi_export.h"
 #include "ui/workspace.h"
 
 namespace tav::ui {
@@ -112,7 +113,7 @@ bool LoadChosenSong(DocumentContext& c, const std::string& path, bool dropped) {
     if (!dropped) DropSelection(c);
     RedrawAndInvalidate(c);
     // A dropped song keeps the export's program choices; Open and the recent files start afresh.
-    if (!dropped) Call(c.resetMidiPrograms);
+    if (!dropped) sound::ResetMidiPrograms(c.workspace.midiExport);
     Call(c.documentSafe);
     return true;
 }
@@ -132,7 +133,7 @@ void NewSongCommand(DocumentContext& c) {
     song::SetModified(ws.document, false, c.host);
     DropSelection(c);
     RedrawAndInvalidate(c);
-    Call(c.resetMidiPrograms);
+    sound::ResetMidiPrograms(c.workspace.midiExport);
     Call(c.documentSafe);
 }
 
@@ -184,7 +185,7 @@ bool OpenRecoveryCopy(DocumentContext& c, const std::string& copyPath, const std
     ShowTrackBoxes(c);
     DropSelection(c);
     RedrawAndInvalidate(c);
-    Call(c.resetMidiPrograms);
+    sound::ResetMidiPrograms(c.workspace.midiExport);
     return true;
 }
 

@@ -83,19 +83,12 @@ MainWindow::MainWindow(Workspace& workspace, QWidget* parent)
     };
     doc.stopPlayback = [this] { StopPlayback(); };
     doc.invalidateView = [this] { InvalidateView(); };
-    doc.resetMidiPrograms = [this] { sound::ResetMidiPrograms(workspace_.midiExport); };
     askToSaveChanges = [this] { return AskToSaveChanges(*documents_); };
     instruments_ = std::make_unique<sound::BuiltinInstruments>();
     wavOptions_ = std::make_unique<WavExportOptions>();
 
     // Mouse and playing keyboard: the piano roll's own events and the keys of the whole window.
-    PianoRollWindow callbacks;
-    callbacks.redrawSelectionRow = [this] {
-        RedrawSelectionRow();
-        InvalidateView();
-    };
-    callbacks.selectTrack = [this](int t) { SelectTrack(t); };
-    input_ = std::make_unique<PianoRollInput>(workspace_, host_, *view_, std::move(callbacks));
+    input_ = std::make_unique<PianoRollInput>(workspace_, host_, *view_, *services_);
     view_->installEventFilter(input_.get());
     installEventFilter(input_.get());
     BuildCommands();

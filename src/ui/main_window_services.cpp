@@ -74,4 +74,11 @@ void MainWindowServices::OpenInstruments() { ui::OpenInstruments(window_.dialogs
 
 void MainWindowServices::OpenSongProperties() { ui::OpenSongProperties(window_.dialogs()); }
 
+void MainWindowServices::RedrawSelectionRow() {
+    window_.RedrawSelectionRow();
+    window_.InvalidateView();
+}
+
+void MainWindowServices::SelectTrack(int track) { window_.SelectTrack(track); }
+
 }  // namespace tav::ui

@@ -2,14 +2,16 @@
 // The main window's side of the editor services: what its dialogs and tool windows ask of it.
 #pragma once
 #include "ui/editor_services.h"
+#include "ui/mouse_editing.h"
 
 namespace tav::ui {
 
 class MainWindow;
 
 // Forwards every service to the main window, its tool windows and the sound engine. Tool-window
-// services do nothing before the tool windows exist. UI thread.
-class MainWindowServices final : public EditorServices {
+// services do nothing before the tool windows exist. Also what the piano roll's mouse handlers
+// ask of the window. UI thread.
+class MainWindowServices final : public EditorServices, public PianoRollWindow {
 public:
     explicit MainWindowServices(MainWindow& window) : window_(window) {}
 
@@ -30,6 +32,9 @@ public:
     void PlayTimer() override;
     void OpenInstruments() override;
     void OpenSongProperties() override;
+
+    void RedrawSelectionRow() override;
+    void SelectTrack(int track) override;
 
 private:
     MainWindow& window_;
