@@ -113,9 +113,8 @@ MainWindow::MainWindow(Workspace& workspace, QWidget* parent)
 }
 
 MainWindow::~MainWindow() {
-    // Nothing written through the host may reach the tool windows once they are gone.
-    host_.SetControlSink({});
-    host_.SetIndicatorSink({});
+    // Nothing written through the host may reach the tool windows once they are gone: the
+    // pointer is cleared before they are deleted.
     tools_.reset();
 }
 
@@ -359,7 +358,7 @@ void MainWindow::CreateToolWindows() {
     if (tools_) return;
     tools_ = std::make_unique<ToolWindows>(workspace_, host_, *services_, this);
     ToolWindows* tools = tools_.get();
-    // What the core wrote before the windows existed, then everything it writes from now on.
+    // What the core wrote before the windows existed; the host passes on whatever comes after.
     constexpr std::pair<song::ToolWindow, int> written[] = {
         {song::ToolWindow::Player, PlayerStep},    {song::ToolWindow::Player, PlayerMeasure},
         {song::ToolWindow::Track, TrackWaitBox},   {song::ToolWindow::Track, TrackNameBox},
@@ -368,12 +367,6 @@ void MainWindow::CreateToolWindows() {
         const QString text = host_.ControlText(w, control);
         if (!text.isNull()) tools->SetControlText(w, control, text);
     }
-    host_.SetControlSink([tools](song::ToolWindow w, int control, const QString& text) {
-        tools->SetControlText(w, control, text);
-    });
-    host_.SetIndicatorSink([tools](int alwaysCurrent, int gridMode, int dragMode) {
-        tools->ShowIndicators(alwaysCurrent, gridMode, dragMode);
-    });
 }
 
 void MainWindow::ShowToolWindows() {
