@@ -54,12 +54,13 @@ MainWindow::MainWindow(Workspace& workspace, QWidget* parent)
     : QMainWindow(parent), workspace_(workspace), host_(*this) {
     setWindowTitle(QStringLiteral("Tavrelo 3"));
     setMinimumSize(MinimumWindowWidth, MinimumWindowHeight);
+    services_ = std::make_unique<MainWindowServices>(*this);
 
     auto* central = new QWidget(this);
     auto* grid = new QGridLayout(central);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(0);
-    view_ = new PianoRollView(central);
+    view_ = new PianoRollView(*services_, central);
     hBar_ = new QScrollBar(Qt::Horizontal, central);
     vBar_ = new QScrollBar(Qt::Vertical, central);
     grid->addWidget(view_, 0, 0);
@@ -67,13 +68,10 @@ MainWindow::MainWindow(Workspace& workspace, QWidget* parent)
     grid->addWidget(hBar_, 1, 0);
     setCentralWidget(central);
     view_->SetBackBuffer(&renderer_.BackBuffer());
-    view_->onResize = [this](int w, int h) { OnResize(w, h); };
-    view_->onWheel = [this](int delta, bool modified) { ScrollByWheel(delta, modified); };
     connect(hBar_, &QScrollBar::actionTriggered, this, &MainWindow::OnHorizontalAction);
     connect(vBar_, &QScrollBar::actionTriggered, this, &MainWindow::OnVerticalAction);
 
     BuildMenu();
-    services_ = std::make_unique<MainWindowServices>(*this);
     dialogs_ = std::make_unique<DialogContext>(workspace_, host_, *services_, this);
 
     documents_ = std::make_unique<DocumentContext>(DocumentContext{workspace_, workspace_.recent, host_});

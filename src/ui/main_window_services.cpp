@@ -81,4 +81,8 @@ void MainWindowServices::RedrawSelectionRow() {
 
 void MainWindowServices::SelectTrack(int track) { window_.SelectTrack(track); }
 
+void MainWindowServices::ViewResized(int w, int h) { window_.OnResize(w, h); }
+
+void MainWindowServices::ViewWheel(int delta, bool modified) { window_.ScrollByWheel(delta, modified); }
+
 }  // namespace tav::ui

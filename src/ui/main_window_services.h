@@ -3,6 +3,7 @@
 #pragma once
 #include "ui/editor_services.h"
 #include "ui/mouse_editing.h"
+#include "ui/piano_roll_view.h"
 
 namespace tav::ui {
 
@@ -10,8 +11,8 @@ class MainWindow;
 
 // Forwards every service to the main window, its tool windows and the sound engine. Tool-window
 // services do nothing before the tool windows exist. Also what the piano roll's mouse handlers
-// ask of the window. UI thread.
-class MainWindowServices final : public EditorServices, public PianoRollWindow {
+// ask of the window, and what the piano roll widget tells it. UI thread.
+class MainWindowServices final : public EditorServices, public PianoRollWindow, public PianoRollViewOwner {
 public:
     explicit MainWindowServices(MainWindow& window) : window_(window) {}
 
@@ -35,6 +36,9 @@ public:
 
     void RedrawSelectionRow() override;
     void SelectTrack(int track) override;
+
+    void ViewResized(int w, int h) override;
+    void ViewWheel(int delta, bool modified) override;
 
 private:
     MainWindow& window_;
