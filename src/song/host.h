@@ -50,8 +50,12 @@ public:
     virtual void RedrawView() {}
 
     // A control of a tool window gets a text; each window takes its own controls only.
-    void SetControlText(PlayerControl control, std::string_view text) { WriteControl(ToolWindow::Player, control, text); }
-    void SetControlText(TrackControl control, std::string_view text) { WriteControl(ToolWindow::Track, control, text); }
+    void SetControlText(PlayerControl control, std::string_view text) {
+        WriteControl(ToolWindow::Player, control, text);
+    }
+    void SetControlText(TrackControl control, std::string_view text) {
+        WriteControl(ToolWindow::Track, control, text);
+    }
     void SetControlText(ToolbarControl control, std::string_view text) {
         WriteControl(ToolWindow::EditBar, control, text);
     }

@@ -71,8 +71,10 @@ void CopyDialog::FillDefaults(bool trackFields) {
 }
 
 CopyDialog::Texts CopyDialog::ReadTexts() const {
-    return {Field(CopyControl::SourceTrack), Field(CopyControl::SourceMeasure), Field(CopyControl::SourceStep), Field(CopyControl::EndMeasure), Field(CopyControl::EndStep),
-            Field(CopyControl::DestTrack), Field(CopyControl::DestMeasure), Field(CopyControl::DestStep), Field(CopyControl::Times)};
+    using C = CopyControl;
+    return {Field(C::SourceTrack), Field(C::SourceMeasure), Field(C::SourceStep),
+            Field(C::EndMeasure),  Field(C::EndStep),       Field(C::DestTrack),
+            Field(C::DestMeasure), Field(C::DestStep),      Field(C::Times)};
 }
 
 void CopyDialog::OnOk() {

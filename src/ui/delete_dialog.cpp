@@ -36,7 +36,8 @@ DeleteDialog::DeleteDialog(DialogContext& context) : RangeDialog(context, QStrin
 }
 
 void DeleteDialog::OnOk() {
-    const std::string track = Field(DeleteControl::Track), from = Field(DeleteControl::From), to = Field(DeleteControl::To);
+    const std::string track = Field(DeleteControl::Track), from = Field(DeleteControl::From),
+                      to = Field(DeleteControl::To);
     const edit::DeleteDialogResult checked = edit::CheckDeleteDialog({track, from, to}, StepsPerMeasure());
     if (checked.ignored || Failed(checked.error)) return;
     RecordUndo();

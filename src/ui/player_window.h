@@ -24,7 +24,6 @@ class TrackWindow;
 using song::PlayerControl;
 using enum song::PlayerControl;
 
-
 // The one place where playback starts and stops. The engine is workspace.engine; without one
 // Play does nothing. Scroll and seek go through the host; right before playback starts the
 // track window's mute boxes are copied into the song. UI thread.

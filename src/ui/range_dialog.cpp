@@ -44,7 +44,9 @@ edit::SwapDialogTexts RangeDialog::SwapDefaults() const {
     return edit::SwapDialogDefaults(ws.selection, ws.song->currentTrack);
 }
 
-void RangeDialog::SetDefault(ControlId control, const std::string& text) { SetText(control, QString::fromStdString(text)); }
+void RangeDialog::SetDefault(ControlId control, const std::string& text) {
+    SetText(control, QString::fromStdString(text));
+}
 
 bool RangeDialog::Failed(const edit::DialogMessage& error) {
     if (!error.Failed()) return false;

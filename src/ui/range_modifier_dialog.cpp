@@ -72,8 +72,9 @@ RangeModifierDialog::RangeModifierDialog(DialogContext& context, edit::ModifierD
 }
 
 void RangeModifierDialog::OnOk() {
-    const std::string track = Field(RangeModifierControl::Track), from = Field(RangeModifierControl::From), to = Field(RangeModifierControl::To), value = Field(RangeModifierControl::Value);
-    const edit::ModifierDialogFields fields{track, from, to, value, Checked(RangeModifierControl::Down)};
+    using C = RangeModifierControl;
+    const std::string track = Field(C::Track), from = Field(C::From), to = Field(C::To), value = Field(C::Value);
+    const edit::ModifierDialogFields fields{track, from, to, value, Checked(C::Down)};
     const edit::ModifierDialogResult checked = edit::CheckModifierDialog(kind_, fields, StepsPerMeasure());
     if (Failed(checked.error)) return;
     RecordUndo();

@@ -172,14 +172,16 @@ void SongPropertiesDialog::OnGridItem(int item) {
 
 void SongPropertiesDialog::OnWaitFromBpm() {
     const edit::Conversion c =
-        edit::WaitFromBpm(Field(SongPropertiesControl::Bpm), grid_->currentRow(), Field(SongPropertiesControl::CustomBeats), Field(SongPropertiesControl::CustomSteps));
+        edit::WaitFromBpm(Field(SongPropertiesControl::Bpm), grid_->currentRow(),
+                          Field(SongPropertiesControl::CustomBeats), Field(SongPropertiesControl::CustomSteps));
     if (c.error.Failed()) Message(c.error.text, c.error.caption);
     if (c.changed) SetNumber(SongPropertiesControl::Wait, c.value);
 }
 
 void SongPropertiesDialog::OnBpmFromWait() {
     const edit::Conversion c =
-        edit::BpmFromWait(Field(SongPropertiesControl::Wait), grid_->currentRow(), Field(SongPropertiesControl::CustomBeats), Field(SongPropertiesControl::CustomSteps));
+        edit::BpmFromWait(Field(SongPropertiesControl::Wait), grid_->currentRow(),
+                          Field(SongPropertiesControl::CustomBeats), Field(SongPropertiesControl::CustomSteps));
     if (c.error.Failed()) Message(c.error.text, c.error.caption);
     if (c.changed) SetNumber(SongPropertiesControl::Bpm, c.value);
 }
@@ -193,9 +195,10 @@ void SongPropertiesDialog::OnOk() {
 
     std::array<std::string, 8> frequencies;
     for (int t = 0; t < song::MelodyTrackCount; ++t) frequencies[t] = Field(ControlId(SongFrequencyBoxes[t]));
-    const std::string wait = Field(SongPropertiesControl::Wait), beats = Field(SongPropertiesControl::CustomBeats), steps = Field(SongPropertiesControl::CustomSteps);
-    const std::string startMeasure = Field(SongPropertiesControl::RepeatStartMeasure), startStep = Field(SongPropertiesControl::RepeatStartStep);
-    const std::string endMeasure = Field(SongPropertiesControl::RepeatEndMeasure), endStep = Field(SongPropertiesControl::RepeatEndStep);
+    using C = SongPropertiesControl;
+    const std::string wait = Field(C::Wait), beats = Field(C::CustomBeats), steps = Field(C::CustomSteps);
+    const std::string startMeasure = Field(C::RepeatStartMeasure), startStep = Field(C::RepeatStartStep);
+    const std::string endMeasure = Field(C::RepeatEndMeasure), endStep = Field(C::RepeatEndStep);
     edit::SongPropertiesFields fields;
     fields.wait = wait;
     fields.gridItem = grid_->currentRow() < 0 ? 0 : grid_->currentRow();

@@ -32,7 +32,8 @@ SwapDialog::SwapDialog(DialogContext& context) : RangeDialog(context, QStringLit
 }
 
 void SwapDialog::OnOk() {
-    const edit::SwapDialogResult checked = edit::CheckSwapDialog(Field(SwapControl::LeftTrack), Field(SwapControl::RightTrack));
+    const edit::SwapDialogResult checked =
+        edit::CheckSwapDialog(Field(SwapControl::LeftTrack), Field(SwapControl::RightTrack));
     if (Failed(checked.error)) return;
     RecordUndo();
     const edit::SwapDialogDone done =

@@ -19,7 +19,6 @@ namespace tav::ui {
 class EditorServices;
 struct Workspace;
 
-
 // Owns the player, the track window and the edit toolbar, all owned by `owner` as Qt windows.
 // UI thread.
 class ToolWindows {

@@ -29,7 +29,6 @@ using enum song::TrackControl;
 int TrackButtonControl(int t);
 int MuteBoxControl(int t);
 
-
 // UI thread.
 class TrackWindow : public FramelessToolWindow {
     Q_OBJECT

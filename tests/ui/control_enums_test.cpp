@@ -163,25 +163,19 @@ private slots:
 
     void toolWindows() {
         test::ToolWindowsFixture f;
-        QCOMPARE(Missing(f.tools->player(), {ControlId(song::PlayerPlay), ControlId(song::PlayerStop),
-                                             ControlId(song::PlayerStep), ControlId(song::PlayerMeasure),
-                                             ControlId(song::PlayerStart), ControlId(song::PlayerPageLeft),
-                                             ControlId(song::PlayerPageRight), ControlId(song::PlayerLineLeft),
-                                             ControlId(song::PlayerLineRight), ControlId(song::PlayerEnd)}),
+        using namespace song;
+        QCOMPARE(Missing(f.tools->player(), {PlayerPlay, PlayerStop, PlayerStep, PlayerMeasure, PlayerStart,
+                                             PlayerPageLeft, PlayerPageRight, PlayerLineLeft, PlayerLineRight,
+                                             PlayerEnd}),
                  QStringList());
-        QCOMPARE(Missing(f.tools->track(),
-                         {ControlId(song::TrackWaitBox), ControlId(song::TrackNameBox), ControlId(song::TrackFirstButton),
-                          ControlId(song::TrackSecondRowButton), ControlId(song::TrackSolo),
-                          ControlId(song::TrackMelodyMute), ControlId(song::TrackDrumMute), ControlId(song::TrackZoomIn),
-                          ControlId(song::TrackZoomOut), ControlId(song::TrackAllMute),
-                          ControlId(song::TrackInstruments), ControlId(song::TrackSongProperties)}),
+        QCOMPARE(Missing(f.tools->track(), {TrackWaitBox, TrackNameBox, TrackFirstButton, TrackSecondRowButton,
+                                            TrackSolo, TrackMelodyMute, TrackDrumMute, TrackZoomIn, TrackZoomOut,
+                                            TrackAllMute, TrackInstruments, TrackSongProperties}),
                  QStringList());
-        QCOMPARE(Missing(f.tools->toolbar(),
-                         {ControlId(song::ToolbarCurrentPlus1), ControlId(song::ToolbarAllPlus1),
-                          ControlId(song::ToolbarDuplicate1), ControlId(song::ToolbarClear), ControlId(song::ToolbarHide),
-                          ControlId(song::ToolbarStatus), ControlId(song::ToolbarInsert), ControlId(song::ToolbarRemove),
-                          ControlId(song::ToolbarIndicatorCurrent), ControlId(song::ToolbarIndicatorGrid),
-                          ControlId(song::ToolbarIndicatorDrag), ControlId(song::ToolbarHint)}),
+        QCOMPARE(Missing(f.tools->toolbar(), {ToolbarCurrentPlus1, ToolbarAllPlus1, ToolbarDuplicate1, ToolbarClear,
+                                              ToolbarHide, ToolbarStatus, ToolbarInsert, ToolbarRemove,
+                                              ToolbarIndicatorCurrent, ToolbarIndicatorGrid, ToolbarIndicatorDrag,
+                                              ToolbarHint}),
                  QStringList());
     }
 };
