@@ -6,7 +6,7 @@
 #include <QtTest>
 #include <initializer_list>
 
-#include "recording_services.h"
+#include "dialog_fixture.h"
 #include "song/note_memory.h"
 #include "support/recording_host.h"
 #include "tool_windows_fixture.h"
@@ -31,11 +31,7 @@ using ui::ControlId;
 
 namespace {
 
-struct Fixture {
-    ui::Workspace ws;
-    test::RecordingHost host;
-    test::RecordingServices services;
-    ui::DialogContext context{ws, host, services, nullptr};
+struct Fixture : test::DialogFixture {
     Fixture() { song::InitSong(*ws.song, host); }
 };
 

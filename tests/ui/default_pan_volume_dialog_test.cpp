@@ -8,7 +8,7 @@
 
 #include "song/default_pan_volume.h"
 #include "song/note_memory.h"
-#include "recording_services.h"
+#include "dialog_fixture.h"
 #include "support/recording_host.h"
 #include "ui/default_pan_volume_dialog.h"
 #include "ui/dialog_commands.h"
@@ -20,11 +20,7 @@ using ui::ControlId;
 
 namespace {
 
-struct Fixture {
-    ui::Workspace ws;
-    test::RecordingHost host;
-    test::RecordingServices services;
-    ui::DialogContext context{ws, host, services, nullptr};
+struct Fixture : test::DialogFixture {
     QString chosen;        // what the file dialog answers
     ui::FileRequest asked;  // what it was asked
     Fixture() {

@@ -6,7 +6,7 @@
 #include <QtTest>
 #include <memory>
 
-#include "recording_services.h"
+#include "dialog_fixture.h"
 #include "support/recording_host.h"
 #include "ui/copy_dialog.h"
 #include "ui/default_pan_volume_dialog.h"
@@ -20,11 +20,7 @@ using ui::ControlId;
 
 namespace {
 
-struct Fixture {
-    ui::Workspace ws;
-    test::RecordingHost host;
-    test::RecordingServices services;
-    ui::DialogContext context{ws, host, services, nullptr};
+struct Fixture : test::DialogFixture {
     Fixture() { ws.selection = {0, 16, 47, 0}; }
 };
 

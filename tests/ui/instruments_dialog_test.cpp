@@ -7,7 +7,7 @@
 #include <QtTest>
 
 #include "song/song.h"
-#include "recording_services.h"
+#include "dialog_fixture.h"
 #include "support/recording_host.h"
 #include "ui/dialog_commands.h"
 #include "ui/instruments_dialog.h"
@@ -18,11 +18,7 @@ using ui::ControlId;
 
 namespace {
 
-struct Fixture {
-    ui::Workspace ws;
-    test::RecordingHost host;
-    test::RecordingServices services;
-    ui::DialogContext context{ws, host, services, nullptr};
+struct Fixture : test::DialogFixture {
     Fixture() {
         services.waveBankBytes = [] { return QByteArray(25600, '\x10'); };
         services.stopAllNotes = [this] { host.calls.push_back("stop all"); };

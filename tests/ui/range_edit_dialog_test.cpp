@@ -7,7 +7,7 @@
 
 #include "edit/selection.h"
 #include "song/song.h"
-#include "recording_services.h"
+#include "dialog_fixture.h"
 #include "support/recording_host.h"
 #include "ui/copy_dialog.h"
 #include "ui/delete_dialog.h"
@@ -22,11 +22,7 @@ using ui::ControlId;
 
 namespace {
 
-struct Fixture {
-    ui::Workspace ws;
-    test::RecordingHost host;
-    test::RecordingServices services;
-    ui::DialogContext context{ws, host, services, nullptr};
+struct Fixture : test::DialogFixture {
     int playerDisabled = 0;
     Fixture() {
         services.playerMeasureText = [] { return QStringLiteral("3"); };

@@ -10,7 +10,7 @@
 #include <QTextBrowser>
 #include <QtTest>
 
-#include "recording_services.h"
+#include "dialog_fixture.h"
 #include "support/recording_host.h"
 #include "ui/about_dialog.h"
 #include "ui/dialog_commands.h"
@@ -23,12 +23,7 @@ using namespace tav;
 
 namespace {
 
-struct Fixture {
-    ui::Workspace ws;
-    test::RecordingHost host;
-    test::RecordingServices services;
-    ui::DialogContext context{ws, host, services, nullptr};
-};
+using Fixture = test::DialogFixture;
 
 template <typename T>
 T* Find(QWidget& w, int control) {

@@ -5,7 +5,7 @@
 #include <QtTest>
 
 #include "song/song.h"
-#include "recording_services.h"
+#include "dialog_fixture.h"
 #include "support/recording_host.h"
 #include "ui/dialog_commands.h"
 #include "ui/song_properties_dialog.h"
@@ -16,11 +16,7 @@ using ui::ControlId;
 
 namespace {
 
-struct Fixture {
-    ui::Workspace ws;
-    test::RecordingHost host;
-    test::RecordingServices services;
-    ui::DialogContext context{ws, host, services, nullptr};
+struct Fixture : test::DialogFixture {
     int toolsDisabled = 0;
     Fixture() {
         services.enableToolWindows = [this](bool on) { toolsDisabled += on ? -1 : 1; };
