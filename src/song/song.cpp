@@ -86,7 +86,7 @@ int SetSongInfo(Song& song, const SongInfo& info, unsigned flags, Host& host) {
     }
     if (flags & SongInfoWait) {
         song.wait = info.wait;
-        host.SetControlText(ToolWindow::Track, 1004, std::to_string(song.wait));
+        ShowSongSettings(song, host);
     }
     if (flags & SongInfoRepeat) {
         song.repeatStart = info.repeatStart;
@@ -109,6 +109,8 @@ void ApplyTrackSounds(const Song& song, Host& host) {
         host.LoadDrum(DrumNameTable[drum < DrumCount ? drum : 0], t - MelodyTrackCount);
     }
 }
+
+void ShowSongSettings(const Song& song, Host& host) { host.SetControlText(TrackWaitBox, std::to_string(song.wait)); }
 
 void ReleaseNotePools(Song& song) {
     for (Track& track : song.tracks) ClearPool(track);

@@ -241,8 +241,8 @@ int ReadSongFile(Song& song, const std::string& path, Host& host) {
     ApplyTrackSounds(song, host);
     host.SeekPlayback(0);
     host.SetScrollX(0);
-    host.SetControlText(ToolWindow::Player, 1006, "0");
-    host.SetControlText(ToolWindow::Player, 1005, "0");
+    host.SetControlText(PlayerMeasure, "0");
+    host.SetControlText(PlayerStep, "0");
     host.SetHorizontalExtent(song.beatsPerMeasure * song.stepsPerBeat * 999);
     host.RebuildStrips(song.beatsPerMeasure, song.stepsPerBeat);
     return 1;

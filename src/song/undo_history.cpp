@@ -128,7 +128,7 @@ void UndoCommand(UndoHistory& history, Song& song, Document& document, Host& hos
     // With nothing undone the items and the mark keep their state (a save stays unmarked).
     host.EnableMenuItem(RedoCommandId, history.canRedo());
     if (result != 1) SetModified(document, history.current() != 0 || history.oldest() != 0, host);
-    host.SetControlText(ToolWindow::Track, 1004, std::to_string(song.wait));
+    ShowSongSettings(song, host);
 }
 
 void RedoCommand(UndoHistory& history, Song& song, Document& document, Host& host) {
@@ -139,7 +139,7 @@ void RedoCommand(UndoHistory& history, Song& song, Document& document, Host& hos
     host.RebuildStrips(song.beatsPerMeasure, song.stepsPerBeat);
     host.RedrawView();
     if (result == 0 || result == 2) SetModified(document, true, host);
-    host.SetControlText(ToolWindow::Track, 1004, std::to_string(song.wait));
+    ShowSongSettings(song, host);
 }
 
 }  // namespace tav::song

@@ -12,6 +12,7 @@
 #include "song/song.h"
 #include "song/song_file.h"
 #include "song/undo_history.h"
+#include "sound/midi_export.h"
 #include "ui/workspace.h"
 
 namespace tav::ui {
@@ -22,10 +23,6 @@ constexpr int SaveChangesText = 31;
 constexpr int UnsavedChangesCaption = 37;
 constexpr int CannotOpenText = 64;
 constexpr int LoadErrorCaption = 14;
-constexpr int TrackWaitBox = 1004;
-constexpr int TrackNumberBox = 1005;
-constexpr int PlayerMeasureBox = 1006;
-constexpr int PlayerStepBox = 1005;
 
 void Call(const std::function<void()>& hook) {
     if (hook) hook();
@@ -36,8 +33,8 @@ void ShowCannotOpen(DocumentContext& c) {
 }
 
 void ShowTrackBoxes(DocumentContext& c) {
-    c.host.SetControlText(song::ToolWindow::Track, TrackWaitBox, std::to_string(c.workspace.song->wait));
-    c.host.SetControlText(song::ToolWindow::Track, TrackNumberBox, "1");
+    song::ShowSongSettings(*c.workspace.song, c.host);
+    c.host.SetControlText(song::TrackNameBox, "1");
 }
 
 void DropSelection(DocumentContext& c) {
@@ -116,7 +113,7 @@ bool LoadChosenSong(DocumentContext& c, const std::string& path, bool dropped) {
     if (!dropped) DropSelection(c);
     RedrawAndInvalidate(c);
     // A dropped song keeps the export's program choices; Open and the recent files start afresh.
-    if (!dropped) Call(c.resetMidiPrograms);
+    if (!dropped) sound::ResetMidiPrograms(c.workspace.midiExport);
     Call(c.documentSafe);
     return true;
 }
@@ -130,13 +127,13 @@ void NewSongCommand(DocumentContext& c) {
     song::InitSong(*ws.song, c.host);
     c.host.SeekPlayback(0);
     c.host.SetScrollX(0);
-    c.host.SetControlText(song::ToolWindow::Player, PlayerMeasureBox, "0");
-    c.host.SetControlText(song::ToolWindow::Player, PlayerStepBox, "0");
+    c.host.SetControlText(song::PlayerMeasure, "0");
+    c.host.SetControlText(song::PlayerStep, "0");
     ws.document.songUntitled = true;
     song::SetModified(ws.document, false, c.host);
     DropSelection(c);
     RedrawAndInvalidate(c);
-    Call(c.resetMidiPrograms);
+    sound::ResetMidiPrograms(c.workspace.midiExport);
     Call(c.documentSafe);
 }
 
@@ -188,7 +185,7 @@ bool OpenRecoveryCopy(DocumentContext& c, const std::string& copyPath, const std
     ShowTrackBoxes(c);
     DropSelection(c);
     RedrawAndInvalidate(c);
-    Call(c.resetMidiPrograms);
+    sound::ResetMidiPrograms(c.workspace.midiExport);
     return true;
 }
 

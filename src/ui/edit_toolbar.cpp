@@ -24,8 +24,8 @@ constexpr int CaptionHeight = 14;
 
 }  // namespace
 
-EditToolbar::EditToolbar(Workspace& workspace, song::Host& host, QWidget* owner)
-    : FramelessToolWindow(owner), ws_(workspace), actions_(workspace, host) {
+EditToolbar::EditToolbar(Workspace& workspace, song::Host& host, EditorServices& services, QWidget* owner)
+    : FramelessToolWindow(services, owner), ws_(workspace), actions_(workspace, host) {
     setObjectName(QStringLiteral("COPYBD"));
     auto addButton = [this](int control, const QString& text, int x, int y, int w) {
         auto* button = new QPushButton(text, this);
@@ -102,14 +102,14 @@ bool EditToolbar::Command(int control) {
 
 void EditToolbar::HideToolbar() {
     hide();
-    if (shownChanged) shownChanged(false);
+    ws_.toolbarVisible = false;
 }
 
-void EditToolbar::SetControlText(int control, const QString& text) {
+void EditToolbar::SetControlText(ToolbarControl control, const QString& text) {
     if (const auto it = labels_.find(control); it != labels_.end()) it->second->setText(text);
 }
 
-QString EditToolbar::ControlText(int control) const {
+QString EditToolbar::ControlText(ToolbarControl control) const {
     const auto it = labels_.find(control);
     return it == labels_.end() ? QString() : it->second->text();
 }

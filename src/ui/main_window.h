@@ -25,13 +25,12 @@ struct WavExportOptions;
 class PianoRollView;
 class PianoRollInput;
 struct DialogContext;
+class MainWindowServices;
 struct DocumentContext;
 class ToolWindows;
 
 inline constexpr int MinimumWindowWidth = 420;
 inline constexpr int MinimumWindowHeight = 480;
-// The edit toolbar's hint and zoom line.
-inline constexpr int HintControl = 1117;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -122,6 +121,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    friend class MainWindowServices;
     void BuildMenu();
     void BuildCommands();
     void SyncThumbs();
@@ -147,6 +147,7 @@ private:
     QScrollBar* hBar_ = nullptr;
     QScrollBar* vBar_ = nullptr;
     std::map<int, QAction*> actions_;
+    std::unique_ptr<MainWindowServices> services_;
     std::unique_ptr<DialogContext> dialogs_;
     std::unique_ptr<DocumentContext> documents_;
     std::unique_ptr<ToolWindows> tools_;

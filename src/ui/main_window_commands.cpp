@@ -55,7 +55,7 @@ void MainWindow::RunRangeEdit(int command) {
     if (!e) return;
     Workspace& ws = workspace_;
     song::RecordUndo(*ws.history, *ws.song, ws.document, host_);
-    const edit::RangeEditContext context{ws.selection, *dialogs_->random,
+    const edit::RangeEditContext context{ws.selection, workspace_.random,
                                          ws.preferences.alwaysCurrent.load() != 0, ws.Playing()};
     edit::ApplyRangeEdit(*ws.song, context, host_, e->amount, e->target, e->type);
 }
@@ -71,7 +71,10 @@ void MainWindow::PlayOrStop() { ForwardToToolWindows(workspace_.Playing() ? 1003
 
 bool MainWindow::ForwardToToolWindows(int command) { return tools_ && tools_->Forward(command); }
 
-void MainWindow::ExportWav() { ExportWavCommand(workspace_, *instruments_, *wavOptions_, this); }
+void MainWindow::ExportWav() {
+    DialogWavExportPrompts prompts(this);
+    ExportWavCommand(workspace_, *instruments_, *wavOptions_, this, prompts);
+}
 
 void MainWindow::BuildCommands() {
     CommandDispatcher& d = dispatcher_;

@@ -70,12 +70,12 @@ bool NativeScanCodesAreXkb() {
 }
 
 PianoRollInput::PianoRollInput(Workspace& workspace, song::Host& host, QWidget& view,
-                               PianoRollWindow window, QObject* parent)
+                               PianoRollWindow& window, QObject* parent)
     : QObject(parent),
       ws_(workspace),
       view_(&view),
       window_(window),
-      editor_(workspace, host, std::move(window)),
+      editor_(workspace, host, window),
       sound_(workspace),
       keyboard_(workspace, host, sound_),
       xkbScanCodes_(NativeScanCodesAreXkb()) {}
@@ -136,10 +136,7 @@ bool PianoRollInput::OnMouse(QMouseEvent& event) {
         case Qt::RightButton: editor_.OnRightRelease(p); break;
         case Qt::BackButton:
         case Qt::ForwardButton:
-            if (window_.selectTrack) {
-                const int delta = event.button() == Qt::BackButton ? 1 : -1;
-                window_.selectTrack(TrackAfter(ws_.song->currentTrack, delta));
-            }
+            window_.SelectTrack(TrackAfter(ws_.song->currentTrack, event.button() == Qt::BackButton ? 1 : -1));
             break;
         default: break;
         }

@@ -32,7 +32,7 @@ bool NativeScanCodesAreXkb();
 class PianoRollInput : public QObject {
     Q_OBJECT
 public:
-    PianoRollInput(Workspace& workspace, song::Host& host, QWidget& view, PianoRollWindow window,
+    PianoRollInput(Workspace& workspace, song::Host& host, QWidget& view, PianoRollWindow& window,
                    QObject* parent = nullptr);
 
     // Commands 40025 and 40026: the press at the pointer, with neither Shift nor Ctrl.
@@ -52,7 +52,7 @@ private:
 
     Workspace& ws_;
     QPointer<QWidget> view_;
-    PianoRollWindow window_;
+    PianoRollWindow& window_;
     MouseEditor editor_;
     EngineKeyboardSound sound_;
     PlayingKeyboard keyboard_;

@@ -11,7 +11,9 @@
 #include "edit/selection.h"
 #include "song/host.h"
 #include "sound/sound_engine.h"
+#include "ui/editor_services.h"
 #include "ui/tool_window_font.h"
+#include "ui/track_window.h"
 #include "ui/view_state.h"
 #include "ui/workspace.h"
 
@@ -46,8 +48,9 @@ QLineEdit* MakeDisplay(QWidget* parent, int control, const QFont& font) {
 
 }  // namespace
 
-PlayerWindow::PlayerWindow(Workspace& workspace, song::Host& host, PlayerHooks hooks, QWidget* owner)
-    : FramelessToolWindow(owner), ws_(workspace), host_(host), hooks_(std::move(hooks)) {
+PlayerWindow::PlayerWindow(Workspace& workspace, song::Host& host, EditorServices& services, TrackWindow& mutes,
+                           QWidget* owner)
+    : FramelessToolWindow(services, owner), ws_(workspace), host_(host), mutes_(mutes) {
     setObjectName(QStringLiteral("PLAYER"));
     int x = Margin;
     for (const PlayerButton& b : Buttons) {
@@ -97,13 +100,10 @@ bool PlayerWindow::Command(int command) {
     case PlayerPageRight:
     case PlayerLineLeft:
     case PlayerLineRight:
-        if (hooks_.scrollHorizontal) {
-            const int code = command == PlayerPageLeft    ? ScrollPageBack
-                             : command == PlayerPageRight ? ScrollPageForward
-                             : command == PlayerLineLeft  ? ScrollLineBack
-                                                          : ScrollLineForward;
-            hooks_.scrollHorizontal(code);
-        }
+        services_.ScrollHorizontal(command == PlayerPageLeft    ? ScrollPageBack
+                                   : command == PlayerPageRight ? ScrollPageForward
+                                   : command == PlayerLineLeft  ? ScrollLineBack
+                                                                : ScrollLineForward);
         break;
     default: return false;
     }
@@ -114,8 +114,8 @@ bool PlayerWindow::Command(int command) {
 void PlayerWindow::Play() {
     sound::SoundEngine* engine = ws_.engine;
     if (!engine) return;
-    if (hooks_.playingChanged) hooks_.playingChanged(true);
-    if (hooks_.copyMutes) hooks_.copyMutes();
+    services_.PlayingChanged(true);
+    mutes_.CopyMutesToSong();
     // The tick reads the metronome, smooth scrolling and the zoom from here.
     engine->SetPlaybackPreferences({ws_.preferences.metronome.load() != 0,
                                     ws_.preferences.smoothScroll.load() != 0, ws_.view.noteWidth});
@@ -127,7 +127,7 @@ void PlayerWindow::Play() {
 
 void PlayerWindow::Stop() {
     started_ = false;
-    if (hooks_.playingChanged) hooks_.playingChanged(false);
+    services_.PlayingChanged(false);
     timer_->stop();
     if (ws_.engine && ws_.engine->playing()) ws_.engine->StopPlayback();
 }
@@ -162,16 +162,16 @@ void PlayerWindow::OnTimer() {
         SetControlText(PlayerMeasure, QString::number(d.measure));
         SetControlText(PlayerStep, QString::number(d.step));
     }
-    if (hooks_.playTimer) hooks_.playTimer();
+    services_.PlayTimer();
     ws_.engine->CollectGarbage();
 }
 
-void PlayerWindow::SetControlText(int control, const QString& text) {
+void PlayerWindow::SetControlText(PlayerControl control, const QString& text) {
     if (control == PlayerMeasure) measure_->setText(text);
     else if (control == PlayerStep) step_->setText(text);
 }
 
-QString PlayerWindow::ControlText(int control) const {
+QString PlayerWindow::ControlText(PlayerControl control) const {
     if (control == PlayerMeasure) return measure_->text();
     if (control == PlayerStep) return step_->text();
     return {};

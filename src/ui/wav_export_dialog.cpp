@@ -103,19 +103,26 @@ QString WavExportMessage(WavExportResult result) {
     return {};
 }
 
+bool DialogWavExportPrompts::EditOptions(WavExportOptions& options) {
+    WavExportDialog dialog(options, owner_);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    options = dialog.options();
+    return true;
+}
+
+QString DialogWavExportPrompts::ChooseFile(const QString& proposed) { return ChooseWavFile(owner_, proposed); }
+
+void DialogWavExportPrompts::ShowError(const QString& text) {
+    QMessageBox::warning(owner_, QStringLiteral("Export WAV File"), text);
+}
+
 WavExportResult ExportWavCommand(const Workspace& workspace, const sound::InstrumentSource& source,
-                                 WavExportOptions& options, QWidget* owner, const WavExportHooks& hooks) {
+                                 WavExportOptions& options, QWidget* owner, WavExportPrompts& prompts) {
     WavExportOptions chosen = options;
-    if (hooks.editOptions) {
-        if (!hooks.editOptions(chosen)) return WavExportResult::Cancelled;
-    } else {
-        WavExportDialog dialog(chosen, owner);
-        if (dialog.exec() != QDialog::Accepted) return WavExportResult::Cancelled;
-        chosen = dialog.options();
-    }
+    if (!prompts.EditOptions(chosen)) return WavExportResult::Cancelled;
     options = chosen;
     const QString proposed = ProposedWavName(workspace);
-    const QString path = hooks.chooseFile ? hooks.chooseFile(proposed) : ChooseWavFile(owner, proposed);
+    const QString path = prompts.ChooseFile(proposed);
     if (path.isEmpty()) return WavExportResult::Cancelled;
 
     QProgressDialog progress(QStringLiteral("Rendering %1...").arg(QFileInfo(path).fileName()),
@@ -137,12 +144,7 @@ WavExportResult ExportWavCommand(const Workspace& workspace, const sound::Instru
     const WavExportResult result = ExportWav(*workspace.song, source, chosen, path.toStdString(), report);
     progress.reset();
     const QString message = WavExportMessage(result);
-    if (!message.isEmpty()) {
-        if (hooks.showMessage)
-            hooks.showMessage(message, true);
-        else
-            QMessageBox::warning(owner, QStringLiteral("Export WAV File"), message);
-    }
+    if (!message.isEmpty()) prompts.ShowError(message);
     return result;
 }
 

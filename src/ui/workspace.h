@@ -9,10 +9,12 @@
 #include "edit/selection.h"
 #include "song/document.h"
 #include "song/preferences.h"
+#include "song/random.h"
 #include "song/recent_files.h"
 #include "song/settings.h"
 #include "song/song.h"
 #include "song/undo_history.h"
+#include "sound/midi_export.h"
 #include "ui/piano_roll_renderer.h"
 #include "ui/track_recency.h"
 #include "ui/view_state.h"
@@ -22,6 +24,12 @@ class SoundEngine;
 }
 
 namespace tav::ui {
+
+// The instruments dialog's settings that last for the run.
+struct InstrumentsMemory {
+    int previewKey = 36;  // 0..95
+    int layout = 0;       // 0, 1 or 2: which row of lists is tall
+};
 
 // One editor's state. A test may make as many as it likes.
 struct Workspace {
@@ -49,6 +57,12 @@ struct Workspace {
     std::string programFolder;
     std::string currentThemePath;
     bool toolbarVisible = true;
+    // The program's one random generator (the random pan and volume, the MIDI programs).
+    song::RandomGenerator random;
+    // The MIDI export options; taken from settings when they are read and written back into
+    // settings after each export dialog, so the settings file keeps them at exit.
+    sound::MidiExportSettings midiExport = sound::MidiExportSettingsFrom(settings.midiExport);
+    InstrumentsMemory instruments;
     // The sound engine, owned by the editor session (silent without a device); none in tests
     // that make a workspace of their own.
     sound::SoundEngine* engine = nullptr;

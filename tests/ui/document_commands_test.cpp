@@ -202,14 +202,13 @@ void DocumentCommandsTest::openDialogRefusesAFileFailingTheHeaderCheck() {
     // A good file loads with every follow-up.
     const std::string good = f.WriteSong("good.tav", 4, 90);
     f.chosen = {good};
-    int resets = 0;
-    f.context.resetMidiPrograms = [&resets] { ++resets; };
+    f.ws.midiExport.program[2] = 40;
     ui::OpenSongCommand(f.context);
     QCOMPARE(f.ws.document.songPath, good);
     QCOMPARE(f.Title(), std::string("good.tav - Tavrelo 3"));
     QVERIFY(f.host.Called("control 1004 90"));
     QVERIFY(f.host.Called("control 1005 1"));
-    QCOMPARE(resets, 1);
+    QCOMPARE(int(f.ws.midiExport.program[2]), int(tav::sound::FollowWaveform));
     QCOMPARE(f.ws.song->track(0).pool[f.ws.song->track(0).first].x, 4);
 }
 
@@ -306,11 +305,10 @@ void DocumentCommandsTest::droppedFileIsCheckedPromptedAndLoaded() {
     QCOMPARE(f.ws.document.songPath, song::UntitledName());
 
     // The drop keeps the export's program choices, which Open and the recent files reset.
-    int resets = 0;
-    f.context.resetMidiPrograms = [&resets] { ++resets; };
+    f.ws.midiExport.program[2] = 40;
     f.host.answers = {song::AnswerNo};
     QVERIFY(ui::DropSongFile(f.context, song));
-    QCOMPARE(resets, 0);
+    QCOMPARE(int(f.ws.midiExport.program[2]), 40);
     QCOMPARE(f.ws.document.songPath, song);
     QVERIFY(!f.ws.document.songModified);
     QVERIFY(!f.ws.document.songUntitled);

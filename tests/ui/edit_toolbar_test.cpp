@@ -204,14 +204,14 @@ private slots:
         f->ws.preferences.alwaysCurrent.store(0);
         f->ws.preferences.dragMode.store(0);
         f->ws.preferences.SetGridMode(1, f->host);
-        QCOMPARE(bar().ControlText(1082), QString());
-        QCOMPARE(bar().ControlText(1083), QString("Grid"));
-        QCOMPARE(bar().ControlText(1084), QString());
+        QCOMPARE(bar().ControlText(ui::ToolbarIndicatorCurrent), QString());
+        QCOMPARE(bar().ControlText(ui::ToolbarIndicatorGrid), QString("Grid"));
+        QCOMPARE(bar().ControlText(ui::ToolbarIndicatorDrag), QString());
         f->ws.preferences.alwaysCurrent.store(1);
         f->ws.preferences.dragMode.store(1);
         Click(1053);  // every button refreshes them
-        QCOMPARE(bar().ControlText(1082), QString("Current"));
-        QCOMPARE(bar().ControlText(1084), QString("Drag"));
+        QCOMPARE(bar().ControlText(ui::ToolbarIndicatorCurrent), QString("Current"));
+        QCOMPARE(bar().ControlText(ui::ToolbarIndicatorDrag), QString("Drag"));
     }
 
     void hideButtonHidesUntilToggled() {
@@ -273,7 +273,7 @@ private slots:
         QVERIFY(!f->ws.selection.Exists());
         QCOMPARE(f->ws.history->current(), undoBefore);
         QVERIFY(bar().isVisible());
-        QCOMPARE(bar().ControlText(1083), QString("Grid"));
+        QCOMPARE(bar().ControlText(ui::ToolbarIndicatorGrid), QString("Grid"));
         f->tools->player().Command(PlayerStop);
     }
 

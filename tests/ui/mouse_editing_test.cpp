@@ -39,15 +39,19 @@ struct Bench {
     Workspace ws;
     test::RecordingHost host;
     std::vector<std::string> windowCalls;
+    // Records the window calls; selecting a track also makes it current.
+    struct Window : PianoRollWindow {
+        Bench& b;
+        explicit Window(Bench& bench) : b(bench) {}
+        void RedrawSelectionRow() override { b.windowCalls.push_back("selection row"); }
+        void SelectTrack(int t) override {
+            b.windowCalls.push_back("select track " + std::to_string(t));
+            b.ws.song->currentTrack = static_cast<std::int8_t>(t);
+        }
+    } window{*this};
     MouseEditor editor;
 
-    Bench()
-        : editor(ws, host,
-                 PianoRollWindow{[this] { windowCalls.push_back("selection row"); },
-                                 [this](int t) {
-                                     windowCalls.push_back("select track " + std::to_string(t));
-                                     ws.song->currentTrack = static_cast<std::int8_t>(t);
-                                 }}) {
+    Bench() : editor(ws, host, window) {
         ws.view.clientWidth = W;
         ws.view.clientHeight = H;
         ws.view.noteWidth = 16;
@@ -635,10 +639,14 @@ private slots:
     void eventsOfAWidgetReachTheHandlers() {
         QWidget view;
         view.resize(W, H);
-        PianoRollInput input(b->ws, b->host, view,
-                             PianoRollWindow{{}, [this](int t) {
-                                                 b->windowCalls.push_back("select track " + std::to_string(t));
-                                             }});
+        // Records only the track selections, and leaves the current track alone.
+        struct Window : PianoRollWindow {
+            std::vector<std::string>& calls;
+            explicit Window(std::vector<std::string>& c) : calls(c) {}
+            void RedrawSelectionRow() override {}
+            void SelectTrack(int t) override { calls.push_back("select track " + std::to_string(t)); }
+        } window{b->windowCalls};
+        PianoRollInput input(b->ws, b->host, view, window);
         view.installEventFilter(&input);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
