@@ -31,6 +31,7 @@ enum class SongFileError {
                      // or an event that ends beyond the last 32-bit step
     CannotWrite,     // the file cannot be created, written, flushed or renamed
     TooLarge,        // far larger than any song file
+    NotRegularFile,  // a folder, FIFO, device or socket: refused without waiting on it
 };
 
 // The outcome of a file operation: the message to show (text and caption numbers of the text
@@ -55,7 +56,7 @@ SongFileResult DecodeSongFile(std::span<const std::uint8_t> bytes, SongBlock& ou
 std::vector<std::uint8_t> EncodeSongFile(const SongBlock& song);
 
 // Reads and checks the whole file at path into out (no messages, no host calls).
-// Failures: cannot open 46 / 14; corrupt 12 / 14.
+// Failures: cannot open 46 / 14; corrupt, or not a regular file, 12 / 14.
 SongFileResult LoadSongFile(const std::string& path, SongBlock& out);
 
 // Replaces the song from the file at path. The whole file is read and checked first; a file

@@ -206,8 +206,12 @@ TEST(SongFileRead, UnreadableOrHugeFileLeavesTheSong) {
     std::vector<std::uint8_t> huge = SmallFile();
     huge.resize(8u << 20);
     test::WriteBytes(folder.File("huge.tav"), huge);
-    const std::pair<std::string, std::string> cases[] = {
-        {"absent.tav", "message 46/14"}, {"", "message 46/14"}, {"huge.tav", "message 12/14"}};
+    // A FIFO that no writer opens would block a reader for good: it is refused at once.
+    ASSERT_EQ(::mkfifo(folder.File("fifo.tav").c_str(), 0644), 0);
+    const std::pair<std::string, std::string> cases[] = {{"absent.tav", "message 46/14"},
+                                                         {"", "message 12/14"},
+                                                         {"fifo.tav", "message 12/14"},
+                                                         {"huge.tav", "message 12/14"}};
     for (const auto& [name, message] : cases) {
         auto song = NewSong();
         song->wait = 42;
@@ -263,11 +267,18 @@ TEST(SongFileWrite, FailedWriteIsReportedAndKeepsTheOldFile) {
     EXPECT_EQ(WriteSongFile(*song, folder.File("no/such/folder.tav"), host), 0);
     EXPECT_EQ(host.Messages(), std::vector<std::string>{"46/19"});
 
-    // A folder standing where the file should go cannot be replaced.
+    // A folder or a FIFO standing where the file should go is not replaced, and the message
+    // says why.
     ::mkdir(folder.File("taken.tav").c_str(), 0755);
-    host.calls.clear();
-    EXPECT_EQ(WriteSongFile(*song, folder.File("taken.tav"), host), 0);
-    EXPECT_EQ(host.Messages(), std::vector<std::string>{"46/19"});
+    ::mkfifo(folder.File("fifo.tav").c_str(), 0644);
+    for (const char* name : {"taken.tav", "fifo.tav"}) {
+        host.calls.clear();
+        EXPECT_EQ(WriteSongFile(*song, folder.File(name), host), 0);
+        EXPECT_EQ(host.Messages(), std::vector<std::string>{"2001/19"}) << name;
+    }
+    struct stat st {};
+    ::lstat(folder.File("fifo.tav").c_str(), &st);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 
     // A write that fails after the file was created (here: the file size limit) fails the
     // save, leaves the previous file as it was and no temporary behind.
@@ -279,10 +290,9 @@ TEST(SongFileWrite, FailedWriteIsReportedAndKeepsTheOldFile) {
         host.calls.clear();
         EXPECT_EQ(WriteSongFile(*song, path, host), 0);
     }
-    EXPECT_EQ(host.Messages(), std::vector<std::string>{"46/19"});
+    EXPECT_EQ(host.Messages(), std::vector<std::string>{"2002/19"});
     EXPECT_EQ(test::ReadText(path), "old");
-    EXPECT_EQ(folder.Names().size(), 2u);
-    
+    EXPECT_EQ(folder.Names().size(), 3u);
 }
 
 TEST(SongFileWrite, SaveReplacesTheOldFile) {
