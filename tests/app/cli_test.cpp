@@ -190,6 +190,20 @@ TEST_F(CliTest, MidiOutputsAreWrittenSafely) {
     EXPECT_EQ(names.size(), 9u);  // the seven files above and the two captured streams
 }
 
+TEST_F(CliTest, MidiSaysWhenATrackWouldPassTheFormatsLength) {
+    // Eight drum tracks with a hit on every step, 65535 passes: the drum chunk passes 4 GiB.
+    song_->repeatEnd = song::NoteCapacity;
+    for (int t = song::MelodyTrackCount; t < song::TrackCount; ++t)
+        for (int x = 0; x < song::NoteCapacity; ++x) Add(t, x, 1, 20 + t, 200, song::NoValue);
+    const std::string path = SaveSong();
+    const std::string out = (dir_ / "out.mid").string();
+    const CliRun run = Cli({"midi", "--repeat", "65535", path, out});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("Export Failed: A track of the MIDI file would be longer than"), std::string::npos)
+        << run.err;
+    EXPECT_FALSE(fs::exists(out));
+}
+
 TEST_F(CliTest, MidiReportsAnUnwritableOutput) {
     const std::string path = SaveSong();
     const CliRun run = Cli({"midi", path, (dir_ / "no" / "such" / "out.mid").string()});
