@@ -60,7 +60,8 @@ std::vector<std::uint8_t> EncodeSongFile(const SongBlock& song);
 SongFileResult LoadSongFile(const std::string& path, SongBlock& out);
 
 // Replaces the song from the file at path. The whole file is read and checked first; a file
-// that cannot be opened (text 46 / caption 14) or is corrupt (text 12 / caption 14) is
+// that cannot be opened (text 46 / caption 14), is corrupt or is no regular file (a FIFO or a
+// device is refused without waiting on it; text 12 / caption 14) is
 // reported through host and leaves the song exactly as it was. On success the song becomes
 // the file's song as a freshly initialised one (currentTrack 0, default pan 6 and volume 200;
 // mute flags kept), and the follow-ups run: ApplyTrackSounds, SeekPlayback(0), SetScrollX(0),
@@ -70,12 +71,13 @@ SongFileResult LoadSongFile(const std::string& path, SongBlock& out);
 // call InitSong first. Returns 1 on success, 0 on failure. UI thread (stop playback first).
 int ReadSongFile(Song& song, const std::string& path, Host& host);
 
-// Writes song to path through a temporary file renamed over the old one, so a failed save
-// never destroys the previous file. Any failure (cannot create, write, flush, close or
-// rename) shows text 46 / caption 19 and returns 0. Returns 1 on success. Not done here,
+// Writes song to path through the safe writer (a temporary renamed over the old file), so a
+// failed save never destroys the previous file. A failure shows caption 19 with the text
+// WriteErrorText gives for its reason (not a regular file, disk full, folder not writable,
+// else 46) and returns 0. Returns 1 on success. Not done here,
 // for the caller after a success: AddRecentFile, the automatic .pvi save (SavePviBesideSong).
 int WriteSongFile(const Song& song, const std::string& path, Host& host);
-// The same without messages; the result carries 46 / 19 on failure.
+// The same without messages; the result carries the text and caption 19 on failure.
 SongFileResult SaveSongFile(const SongBlock& song, const std::string& path);
 
 }  // namespace tav::song
