@@ -44,9 +44,12 @@ cmake --build "$here/build-fuzz" -j"$jobs" --target "${fuzz_targets[@]%%:*}"
 for entry in "${fuzz_targets[@]}"; do
   target="${entry%%:*}" seconds="${entry##*:}"
   mkdir -p "$here/build-fuzz/corpus/$target"
+  # A target's committed seeds (tests/fuzz/seeds/TARGET) give it a valid input to start from.
+  seeds=()
+  [[ -d "$here/tests/fuzz/seeds/$target" ]] && seeds=("$here/tests/fuzz/seeds/$target")
   echo "-- $target, $seconds s"
   "$here/build-fuzz/$target" -max_total_time="$seconds" -print_final_stats=0 \
-    "$here/build-fuzz/corpus/$target" 2>&1 | tail -n 3
+    "$here/build-fuzz/corpus/$target" "${seeds[@]}" 2>&1 | tail -n 3
 done
 
 echo
