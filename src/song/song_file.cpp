@@ -238,8 +238,8 @@ int ReadSongFile(Song& song, const std::string& path, Host& host) {
     return 1;
 }
 
-SongFileResult SaveSongFile(const SongBlock& song, const std::string& path) {
-    const SafeFileError error = WriteWholeFile(path, EncodeSongFile(song));
+SongFileResult SaveSongFile(const SongBlock& song, const std::string& path, SafeFileOptions options) {
+    const SafeFileError error = WriteWholeFile(path, EncodeSongFile(song), options);
     if (error != SafeFileError::None) return {SongFileError::CannotWrite, WriteErrorText(error), SaveErrorCaption};
     return {};
 }

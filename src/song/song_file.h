@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "song/safe_file.h"
 #include "song/song.h"
 
 namespace tav::song {
@@ -78,6 +79,7 @@ int ReadSongFile(Song& song, const std::string& path, Host& host);
 // for the caller after a success: AddRecentFile, the automatic .pvi save (SavePviBesideSong).
 int WriteSongFile(const Song& song, const std::string& path, Host& host);
 // The same without messages; the result carries the text and caption 19 on failure.
-SongFileResult SaveSongFile(const SongBlock& song, const std::string& path);
+// options are the safe writer's (tests inject failures).
+SongFileResult SaveSongFile(const SongBlock& song, const std::string& path, SafeFileOptions options = {});
 
 }  // namespace tav::song

@@ -295,6 +295,41 @@ TEST(SongFileWrite, FailedWriteIsReportedAndKeepsTheOldFile) {
     EXPECT_EQ(folder.Names().size(), 3u);
 }
 
+// Fails one step of the safe writer with an errno.
+class FailingStep : public SafeFileFaults {
+public:
+    FailingStep(Step step, int error) : step_(step), error_(error) {}
+    int Fail(Step step) override { return step == step_ ? error_ : 0; }
+
+private:
+    Step step_;
+    int error_;
+};
+
+TEST(SongFileWrite, AReadOnlyOrFullDiskSaysSoAndKeepsTheOldFile) {
+    ScratchFolder folder;
+    const std::string path = folder.File("keep.tav");
+    test::WriteBytes(path, {'o', 'l', 'd'});
+    auto song = NewSong();
+    struct Case {
+        SafeFileFaults::Step step;
+        int error;
+        int text;
+    };
+    for (const Case& c : {Case{SafeFileFaults::Step::Create, EROFS, 2003},
+                          Case{SafeFileFaults::Step::Create, EACCES, 2003},
+                          Case{SafeFileFaults::Step::Write, ENOSPC, 2002},
+                          Case{SafeFileFaults::Step::Sync, EIO, 46}}) {
+        FailingStep faults(c.step, c.error);
+        const SongFileResult result = SaveSongFile(*song, path, {true, &faults});
+        EXPECT_EQ(result.error, SongFileError::CannotWrite);
+        EXPECT_EQ(result.text, c.text);
+        EXPECT_EQ(result.caption, 19);
+        EXPECT_EQ(test::ReadText(path), "old");
+        EXPECT_EQ(folder.Names().size(), 1u);
+    }
+}
+
 TEST(SongFileWrite, SaveReplacesTheOldFile) {
     ScratchFolder folder;
     const std::string path = folder.File("song.tav");
