@@ -36,7 +36,7 @@ std::unique_ptr<SampleBuffer> LoadWaveSound(const InstrumentSource& source, std:
 }  // namespace
 
 SoundEngine::SoundEngine(const song::Song& song, const InstrumentSource& source)
-    : song_(song), source_(source) {
+    : song_(song), source_(source), sincTable_(&SincTable::Shared()) {
     for (std::size_t i = 0; i < SystemSoundNames.size(); ++i)
         systemSounds_[i] = LoadWaveSound(source_, SystemSoundNames[i]);
 }
@@ -343,6 +343,7 @@ bool SoundEngine::RunTick() {
 
 void SoundEngine::Render(float* out, int frames) {
     DrainCommands();
+    const SincTable* sinc = sinc_.load(std::memory_order_relaxed) ? sincTable_ : nullptr;
     bool deferred = false;
     int done = 0;
     while (done < frames) {
@@ -358,7 +359,7 @@ void SoundEngine::Render(float* out, int frames) {
         }
         const int n = end - done;
         std::fill_n(mix_.data(), 2 * n, 0.0f);
-        table_.MixInto(mix_.data(), n, outputRate_, MasterGain);
+        table_.MixInto(mix_.data(), n, outputRate_, MasterGain, sinc);
         // The limiter keeps true peaks at -1 dBFS; the clamp is only a last guard.
         float* dest = out + 2 * done;
         limiter_.Process(mix_.data(), dest, n);

@@ -13,6 +13,7 @@
 #include "sound/command_queue.h"
 #include "sound/instrument_source.h"
 #include "sound/peak_limiter.h"
+#include "sound/resampler.h"
 #include "sound/sample_buffer.h"
 #include "sound/sequencer.h"
 #include "sound/wave_bank.h"
@@ -49,6 +50,10 @@ public:
     // Frames by which the output lags the mix (the peak limiter's look-ahead): a tick or
     // preview that the mix sounds at frame f is heard at output frame f + outputLatency().
     int outputLatency() const { return limiter_.latency(); }
+    // How the mix converts the channels' rates to the output's; any thread, taking effect at
+    // the next block. Sinc unless set.
+    void SetResampler(Resampler resampler) { sinc_.store(resampler == Resampler::Sinc, std::memory_order_relaxed); }
+    Resampler resampler() const { return sinc_.load(std::memory_order_relaxed) ? Resampler::Sinc : Resampler::Linear; }
 
     // Instruments. UI thread; the new buffers are handed to the audio thread.
     // Loads "WAVE100" from the source: 1, or 0 when it is missing or short.
@@ -153,6 +158,8 @@ private:
     std::array<Retirable*, DrumSlots> drumBuffers_{};
     std::array<float, MixFrames * 2> mix_{};
     PeakLimiter limiter_;
+    const SincTable* sincTable_ = nullptr;
+    std::atomic<bool> sinc_{true};
     bool clockActive_ = false;
     std::int64_t clockFrames_ = 0;  // frames since the start of playback
     std::int64_t nextTick_ = 0;     // index of the next tick

@@ -93,6 +93,7 @@ TEST_F(RenderFixture, StemsKeepOnlyTheirTracks) {
 
 TEST_F(RenderFixture, WritesA16BitStereoWav) {
     test::AddEvent(*song, 8, 0, 1, 27);
+    options.resampler = Resampler::Linear;  // the first sample is the drum's own
     const std::string path = ::testing::TempDir() + "render_test.wav";
     ASSERT_TRUE(RenderSongToWav(*song, data, options, path));
     std::ifstream in(path, std::ios::binary);

@@ -23,6 +23,8 @@ struct EngineFixture : ::testing::Test {
     void SetUp() override {
         engine = std::make_unique<SoundEngine>(*song, data);
         engine->SetOutputRate(44100);
+        // Sample values below are those of linear interpolation.
+        engine->SetResampler(Resampler::Linear);
         ASSERT_EQ(engine->LoadWaveBank(), 1);
         for (int t = 0; t < 8; ++t) engine->SetMelodyWave(t, t, 0);
         engine->LoadDrum("Bass01", 0);
@@ -188,11 +190,14 @@ TEST_F(EngineFixture, ADenseMixStaysBelowTheTruePeakCeiling) {
         for (int o = 0; o < 8; ++o)
             for (int w = 0; w < 2; ++w) engine->StartPreviewNote(o * 12 + t, t, 1000, w);
     Render(0);
-    std::vector<float> all(2 * 256 * 172);  // a second
-    for (std::size_t at = 0; at < all.size(); at += 2 * 256) engine->Render(all.data() + at, 256);
-    const LoudnessFigures f = MeasureLoudness(all, 44100);
-    EXPECT_GT(f.samplePeak, 0.8);
-    EXPECT_LE(f.truePeakDbfs(), -0.5);
+    for (Resampler r : {Resampler::Linear, Resampler::Sinc}) {
+        engine->SetResampler(r);
+        std::vector<float> all(2 * 256 * 172);  // a second
+        for (std::size_t at = 0; at < all.size(); at += 2 * 256) engine->Render(all.data() + at, 256);
+        const LoudnessFigures f = MeasureLoudness(all, 44100);
+        EXPECT_GT(f.samplePeak, 0.8) << ResamplerName(r);
+        EXPECT_LE(f.truePeakDbfs(), -0.5) << ResamplerName(r);
+    }
 }
 
 }  // namespace
