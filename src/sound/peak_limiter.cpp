@@ -8,6 +8,10 @@
 #include <cmath>
 #include <numbers>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tav::sound {
 
 namespace {
@@ -59,7 +63,7 @@ void PeakLimiter::SetRate(int rate) {
     std::int64_t size = 1;
     while (size < lookahead_ + PeakTaps * 2 + 2) size *= 2;
     ringMask_ = size - 1;
-    ring_.assign(static_cast<std::size_t>(2 * size), 0.0f);
+    for (auto& side : ring_) side.assign(static_cast<std::size_t>(2 * size), 0.0f);
     minIndex_.assign(static_cast<std::size_t>(size), 0);
     minValue_.assign(static_cast<std::size_t>(size), 1.0f);
     held_.assign(static_cast<std::size_t>(lookahead_ + 1), 1.0f);
@@ -67,7 +71,7 @@ void PeakLimiter::SetRate(int rate) {
 }
 
 void PeakLimiter::Reset() {
-    std::fill(ring_.begin(), ring_.end(), 0.0f);
+    for (auto& side : ring_) std::fill(side.begin(), side.end(), 0.0f);
     std::fill(held_.begin(), held_.end(), 1.0f);
     minHead_ = minTail_ = 0;
     heldSum_ = lookahead_ + 1;
@@ -81,30 +85,73 @@ void PeakLimiter::Reset() {
 float PeakLimiter::TruePeakAt(std::int64_t j) const {
     // The largest magnitude of sample j and the three points after it, in both channels.
     float peak = 0.0f;
-    for (int c = 0; c < 2; ++c) {
-        std::array<float, PeakTaps> x{};
-        for (int k = 0; k < PeakTaps; ++k)
-            x[static_cast<std::size_t>(k)] =
-                ring_[static_cast<std::size_t>(2 * ((j - (PeakTaps / 2 - 1) + k) & ringMask_) + c)];
+    const auto start = static_cast<std::size_t>((j - (PeakTaps / 2 - 1)) & ringMask_);
+    for (const auto& side : ring_) {
+        const float* x = side.data() + start;
         peak = std::max(peak, std::fabs(x[PeakTaps / 2 - 1]));
         for (const auto& h : phases_) {
+#if defined(__SSE2__)
+            __m128 acc = _mm_mul_ps(_mm_loadu_ps(h.data()), _mm_loadu_ps(x));
+            for (int k = 4; k < PeakTaps; k += 4)
+                acc = _mm_add_ps(acc, _mm_mul_ps(_mm_loadu_ps(h.data() + k), _mm_loadu_ps(x + k)));
+            acc = _mm_add_ps(acc, _mm_shuffle_ps(acc, acc, _MM_SHUFFLE(1, 0, 3, 2)));
+            acc = _mm_add_ss(acc, _mm_shuffle_ps(acc, acc, _MM_SHUFFLE(2, 3, 0, 1)));
+            const float y = _mm_cvtss_f32(acc);
+#else
             float y = 0.0f;
-            for (int k = 0; k < PeakTaps; ++k) y += h[static_cast<std::size_t>(k)] * x[static_cast<std::size_t>(k)];
+            for (int k = 0; k < PeakTaps; ++k) y += h[static_cast<std::size_t>(k)] * x[k];
+#endif
             peak = std::max(peak, std::fabs(y));
         }
     }
     return peak;
 }
 
+int PeakLimiter::ProcessQuiet(const float* in, float* out, int frames) {
+    if (frame_ <= hotUntil_ || lastPeak_ != 0.0f || heldBelowOne_ != 0) return 0;
+    const std::int64_t size = ringMask_ + 1;
+    const std::int64_t delay = latency();
+    float* left = ring_[0].data();
+    float* right = ring_[1].data();
+    int n = 0;
+    for (; n < frames; ++n) {
+        const float l = in[2 * n];
+        const float r = in[2 * n + 1];
+        if (std::max(std::fabs(l), std::fabs(r)) > gate_) break;
+        const std::int64_t m = frame_ + n;
+        const auto at = static_cast<std::size_t>(m & ringMask_);
+        const auto from = static_cast<std::size_t>((m - delay) & ringMask_);
+        const float dl = left[from];
+        const float dr = right[from];
+        left[at] = left[at + static_cast<std::size_t>(size)] = l;
+        right[at] = right[at + static_cast<std::size_t>(size)] = r;
+        out[2 * n] = dl;
+        out[2 * n + 1] = dr;
+    }
+    if (n == 0) return 0;
+    frame_ += n;
+    // As the frame-by-frame path leaves it: one wanted gain of 1, for the newest sample.
+    minHead_ = 0;
+    minTail_ = 1;
+    minIndex_[0] = frame_ - 1 - PeakTaps / 2;
+    minValue_[0] = 1.0f;
+    return n;
+}
+
 void PeakLimiter::Process(const float* in, float* out, int frames) {
     const std::int64_t held = lookahead_ + 1;
+    const std::int64_t size = ringMask_ + 1;
     for (int n = 0; n < frames; ++n) {
+        if (const int quiet = ProcessQuiet(in + 2 * n, out + 2 * n, frames - n); quiet > 0) {
+            n += quiet - 1;
+            continue;
+        }
         const std::int64_t m = frame_++;
         const float l = in[2 * n];
         const float r = in[2 * n + 1];
-        float* slot = &ring_[static_cast<std::size_t>(2 * (m & ringMask_))];
-        slot[0] = l;
-        slot[1] = r;
+        const auto at = static_cast<std::size_t>(m & ringMask_);
+        ring_[0][at] = ring_[0][at + static_cast<std::size_t>(size)] = l;
+        ring_[1][at] = ring_[1][at + static_cast<std::size_t>(size)] = r;
         if (std::max(std::fabs(l), std::fabs(r)) > gate_) hotUntil_ = m + PeakTaps - 1;
 
         // The gain that sample j = m - 8 needs for the true peaks on both of its sides.
@@ -149,13 +196,13 @@ void PeakLimiter::Process(const float* in, float* out, int frames) {
         else
             g = static_cast<float>(heldSum_ / static_cast<double>(held));
 
-        const float* x = &ring_[static_cast<std::size_t>(2 * (i & ringMask_))];
+        const auto from = static_cast<std::size_t>(i & ringMask_);
         if (g == 1.0f) {
-            out[2 * n] = x[0];
-            out[2 * n + 1] = x[1];
+            out[2 * n] = ring_[0][from];
+            out[2 * n + 1] = ring_[1][from];
         } else {
-            out[2 * n] = x[0] * g;
-            out[2 * n + 1] = x[1] * g;
+            out[2 * n] = ring_[0][from] * g;
+            out[2 * n + 1] = ring_[1][from] * g;
         }
     }
 }

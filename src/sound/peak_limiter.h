@@ -40,7 +40,13 @@ private:
     std::array<std::array<float, PeakTaps>, 3> phases_{};  // quarter, half, three quarters
     float gate_ = Threshold;  // below this no sample can make a true peak above Threshold
 
-    std::vector<float> ring_;       // the input frames, stereo, ringMask_ + 1 frames
+    // Processes frames while nothing is near the threshold and no gain dip is under way:
+    // then the output is only the delayed input. Returns the frames done.
+    int ProcessQuiet(const float* in, float* out, int frames);
+
+    // The input, one array per side, each ringMask_ + 1 frames written twice over (at f and
+    // f + ringMask_ + 1), so that any PeakTaps frames in a row lie side by side.
+    std::array<std::vector<float>, 2> ring_;
     std::int64_t ringMask_ = 0;
     std::vector<std::int64_t> minIndex_;  // the sliding minimum of the wanted gains: a ring
     std::vector<float> minValue_;         // of increasing values over the look-ahead
