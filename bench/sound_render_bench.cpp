@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Offline render of a dense three-minute song, as a multiple of real time.
+// Offline render of a dense three-minute song, as a multiple of real time, with each resampler
+// (argument 0 = linear, 1 = sinc).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
