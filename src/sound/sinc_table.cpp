@@ -16,9 +16,12 @@
 namespace tav::sound {
 
 namespace {
-// The -6 dB point of every kernel, as a fraction of the lower Nyquist rate, and the Kaiser
-// window's shape: together about 60 dB of stopband from 0.6 of the lower rate on.
+// The -6 dB point of the kernels, as a fraction of the lower Nyquist rate, and the Kaiser
+// window's shape: together about 60 dB of stopband from 0.54 of the lower rate on. Buffers
+// that play faster than the output have content right above its Nyquist rate (their own
+// top harmonics), so their kernels cut a little lower.
 constexpr double Cutoff = 0.85;
+constexpr double FasterCutoff = 0.80;
 constexpr double Beta = 6.0;
 
 double BesselI0(double x) {
@@ -58,7 +61,7 @@ SincTable::SincTable() {
     for (int k = 0; k < Kernels; ++k) {
         const int half = halves[static_cast<std::size_t>(k)];
         const int taps = 2 * half;
-        const double fc = 0.5 * Cutoff / std::pow(2.0, k / 8.0);  // cycles per data sample
+        const double fc = 0.5 * (k == 0 ? Cutoff : FasterCutoff) / std::pow(2.0, k / 8.0);  // cycles per data sample
         // Values at each phase, each row scaled to a gain of exactly 1 for a constant.
         std::vector<double> values(static_cast<std::size_t>((Phases + 1) * taps));
         for (int p = 0; p <= Phases; ++p) {

@@ -23,14 +23,14 @@ constexpr int Rate = 48000;
 
 // The energy of `x` that is not at a multiple of f0 (up to the Nyquist rate), against all of
 // it, in dB: the harmonics are fitted by least squares at their exact frequencies.
-double InharmonicDb(const std::vector<double>& x, double f0) {
+double InharmonicDb(const std::vector<double>& x, double f0, int rate = Rate) {
     std::vector<std::vector<double>> basis;
     basis.emplace_back(x.size(), 1.0);
-    for (int k = 1; k * f0 < Rate / 2.0; ++k)
+    for (int k = 1; k * f0 < rate / 2.0; ++k)
         for (int phase = 0; phase < 2; ++phase) {
             std::vector<double> b(x.size());
             for (std::size_t i = 0; i < x.size(); ++i) {
-                const double a = 2 * std::numbers::pi * k * f0 * static_cast<double>(i) / Rate;
+                const double a = 2 * std::numbers::pi * k * f0 * static_cast<double>(i) / rate;
                 b[i] = phase == 0 ? std::cos(a) : std::sin(a);
             }
             basis.push_back(std::move(b));
@@ -67,34 +67,38 @@ double InharmonicDb(const std::vector<double>& x, double f0) {
 
 // Half a second of the left channel of `key` held on a track playing the test bank's
 // waveform 10 (a sawtooth), after 50 ms to let the note settle.
-std::vector<double> HeldNote(Resampler resampler, int key) {
+std::vector<double> HeldNote(Resampler resampler, int key, int rate = Rate) {
     const test::TestInstruments data;
     const auto song = test::MakeSong();
     SoundEngine engine(*song, data);
-    engine.SetOutputRate(Rate);
+    engine.SetOutputRate(rate);
     engine.SetResampler(resampler);
     engine.LoadWaveBank();
     engine.SetMelodyWave(0, 10, 0);
     engine.StartPreviewNote(key, 0, 1000, 0);
-    std::vector<float> out(2 * Rate / 20);
-    engine.Render(out.data(), Rate / 20);
-    out.assign(2 * Rate / 2, 0.0f);
-    engine.Render(out.data(), Rate / 2);
-    std::vector<double> left(Rate / 2);
+    std::vector<float> out(static_cast<std::size_t>(2 * rate / 20));
+    engine.Render(out.data(), rate / 20);
+    out.assign(static_cast<std::size_t>(2 * (rate / 2)), 0.0f);
+    engine.Render(out.data(), rate / 2);
+    std::vector<double> left(static_cast<std::size_t>(rate / 2));
     for (std::size_t i = 0; i < left.size(); ++i) left[i] = out[2 * i];
     return left;
 }
 
 TEST(Resampler, ASawtoothInTheTopOctaveHasNoAudibleAliasing) {
-    // Eight samples a cycle in octave 7; keys 91..95 play their buffers faster than the output.
+    // Eight samples a cycle in octave 7; keys 91..95 (87..95 at 44.1 kHz) play their buffers
+    // faster than the output.
     const double sinc90 = InharmonicDb(HeldNote(Resampler::Sinc, 90), MelodyRate(7, 6, 1000) / 8.0);
     const double linear90 = InharmonicDb(HeldNote(Resampler::Linear, 90), MelodyRate(7, 6, 1000) / 8.0);
     RecordProperty("sinc_key90_inharmonic_db", std::to_string(sinc90));
     RecordProperty("linear_key90_inharmonic_db", std::to_string(linear90));
     EXPECT_LE(sinc90, -60.0);
     EXPECT_GT(linear90, -30.0);  // the measure does see the linear mode's aliases
-    for (int key = 84; key < 96; ++key)
-        EXPECT_LE(InharmonicDb(HeldNote(Resampler::Sinc, key), MelodyRate(7, key % 12, 1000) / 8.0), -60.0) << key;
+    for (int rate : {44100, 48000})
+        for (int key = 84; key < 96; ++key)
+            EXPECT_LE(InharmonicDb(HeldNote(Resampler::Sinc, key, rate), MelodyRate(7, key % 12, 1000) / 8.0, rate),
+                      -60.0)
+                << key << " at " << rate;
 }
 
 TEST(Resampler, LinearGivesTheClassicSamplesTimesTheMasterGain) {
