@@ -103,9 +103,12 @@ constexpr int FracBits = 32 - SincTable::PhaseBits;
 constexpr std::uint32_t FracMask = (1u << FracBits) - 1u;
 constexpr float FracScale = 1.0f / static_cast<float>(1u << FracBits);
 
+// FixedTaps, when not 0, is kernel.taps known at compile time: the shortest kernels, which
+// most voices use, then run without a loop over the taps.
+template <int FixedTaps>
 void SincLoopPortable(const float* data, const SincKernel& kernel, std::uint64_t position, std::uint64_t step, int n,
                       float gainLeft, float gainRight, float* left, float* right) {
-    const int taps = kernel.taps;
+    const int taps = FixedTaps != 0 ? FixedTaps : kernel.taps;
     for (int i = 0; i < n; ++i) {
         const auto frac = static_cast<std::uint32_t>(position);
         const float* row = kernel.rows + static_cast<std::size_t>(2 * taps) * (frac >> FracBits);
@@ -113,11 +116,16 @@ void SincLoopPortable(const float* data, const SincKernel& kernel, std::uint64_t
         const float* x = data + static_cast<std::ptrdiff_t>(position >> 32) - kernel.half + 1;
 #if defined(__SSE2__)
         const __m128 gg = _mm_set1_ps(g);
-        __m128 acc = _mm_setzero_ps();
-        for (int j = 0; j < taps; j += 4) {
-            const __m128 c = _mm_add_ps(_mm_loadu_ps(row + j), _mm_mul_ps(gg, _mm_loadu_ps(row + taps + j)));
-            acc = _mm_add_ps(acc, _mm_mul_ps(c, _mm_loadu_ps(x + j)));
+        // Two sums of four lanes each, so that the additions do not wait on one another.
+        __m128 even = _mm_setzero_ps();
+        __m128 odd = _mm_setzero_ps();
+        for (int j = 0; j < taps; j += 8) {
+            const __m128 c0 = _mm_add_ps(_mm_loadu_ps(row + j), _mm_mul_ps(gg, _mm_loadu_ps(row + taps + j)));
+            const __m128 c1 = _mm_add_ps(_mm_loadu_ps(row + j + 4), _mm_mul_ps(gg, _mm_loadu_ps(row + taps + j + 4)));
+            even = _mm_add_ps(even, _mm_mul_ps(c0, _mm_loadu_ps(x + j)));
+            odd = _mm_add_ps(odd, _mm_mul_ps(c1, _mm_loadu_ps(x + j + 4)));
         }
+        __m128 acc = _mm_add_ps(even, odd);
         acc = _mm_add_ps(acc, _mm_shuffle_ps(acc, acc, _MM_SHUFFLE(1, 0, 3, 2)));
         acc = _mm_add_ss(acc, _mm_shuffle_ps(acc, acc, _MM_SHUFFLE(2, 3, 0, 1)));
         const float s = _mm_cvtss_f32(acc);
@@ -135,10 +143,11 @@ void SincLoopPortable(const float* data, const SincKernel& kernel, std::uint64_t
 
 #if defined(TAV_SINC_AVX2)
 // The same with eight taps at a time and fused multiply-adds, where the processor has them.
+template <int FixedTaps>
 __attribute__((target("avx2,fma"))) void SincLoopAvx2(const float* data, const SincKernel& kernel,
                                                        std::uint64_t position, std::uint64_t step, int n,
                                                        float gainLeft, float gainRight, float* left, float* right) {
-    const int taps = kernel.taps;
+    const int taps = FixedTaps != 0 ? FixedTaps : kernel.taps;
     for (int i = 0; i < n; ++i) {
         const auto frac = static_cast<std::uint32_t>(position);
         const float* row = kernel.rows + static_cast<std::size_t>(2 * taps) * (frac >> FracBits);
@@ -166,11 +175,21 @@ void SincInterpolateAdd(const float* data, const SincKernel& kernel, std::uint64
                         int n, float gainLeft, float gainRight, float* left, float* right) {
 #if defined(TAV_SINC_AVX2)
     if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) {
-        SincLoopAvx2(data, kernel, position, step, n, gainLeft, gainRight, left, right);
+        if (kernel.taps == 16)
+            SincLoopAvx2<16>(data, kernel, position, step, n, gainLeft, gainRight, left, right);
+        else if (kernel.taps == 24)
+            SincLoopAvx2<24>(data, kernel, position, step, n, gainLeft, gainRight, left, right);
+        else
+            SincLoopAvx2<0>(data, kernel, position, step, n, gainLeft, gainRight, left, right);
         return;
     }
 #endif
-    SincLoopPortable(data, kernel, position, step, n, gainLeft, gainRight, left, right);
+    if (kernel.taps == 16)
+        SincLoopPortable<16>(data, kernel, position, step, n, gainLeft, gainRight, left, right);
+    else if (kernel.taps == 24)
+        SincLoopPortable<24>(data, kernel, position, step, n, gainLeft, gainRight, left, right);
+    else
+        SincLoopPortable<0>(data, kernel, position, step, n, gainLeft, gainRight, left, right);
 }
 
 }  // namespace tav::sound
