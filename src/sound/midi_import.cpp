@@ -230,12 +230,12 @@ private:
         notes.reserve(ch.notes.size());
         for (const RawNote& raw : ch.notes) {
             StepNote n;
-            if (!Place(raw, n, true)) continue;
             n.key = raw.key - KeyOffset;
             if (n.key < 0 || n.key > KeyMax) {
                 ++report_.droppedKeyRange;
                 continue;
             }
+            if (!Place(raw, n, true)) continue;
             n.pan = PanAt(ch.pans, raw);
             notes.push_back(n);
         }

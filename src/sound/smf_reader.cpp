@@ -124,9 +124,9 @@ private:
         }
         std::uint32_t length = 0;
         std::uint16_t format = 0, tracks = 0, division = 0;
-        if (!Number32(length) || !Number16(format) || !Number16(tracks) || !Number16(division))
-            return Broken();
+        if (!Number32(length)) return Broken();
         if (length < 6) return Fail("the header chunk is too short");
+        if (!Number16(format) || !Number16(tracks) || !Number16(division)) return Broken();
         if (length - 6 > in_.Remaining()) return Fail("the header chunk runs past the end of the file");
         if (!in_.Skip(length - 6)) return Broken();
         if (format == 2) return Refuse("MIDI files of format 2 (independent sequences) cannot be imported.");
