@@ -120,6 +120,7 @@ public:
     SongBuilder(MidiCollector& in, const MidiImportOptions& options, MidiImportReport& report,
                 song::SongBlock& song)
         : in_(in), report_(report), song_(song) {
+        for (int v = 0; v < 128; ++v) panOf_[static_cast<std::size_t>(v)] = static_cast<std::int8_t>(PanForController(v));
         grid_.division = in.header.division;
         grid_.stepsPerBeat = StepsPerBeat(options);
         beats_ = BeatsPerMeasure();
@@ -180,11 +181,11 @@ private:
 
     // A note's place on the grid; false (and counted) when it falls outside the song.
     bool Place(const RawNote& raw, StepNote& note, bool countEnd) {
-        if (raw.start < grid_.startTick || grid_.Step(raw.start) > StepLimit) {
+        note.x = raw.start < grid_.startTick ? -1 : grid_.Step(raw.start);
+        if (note.x < 0 || note.x > StepLimit) {
             ++report_.droppedOutside;
             return false;
         }
-        note.x = grid_.Step(raw.start);
         const std::int64_t end = grid_.Step(raw.end);
         note.end = std::max(end, note.x + 1);
         note.order = raw.order;
@@ -193,9 +194,9 @@ private:
         return true;
     }
 
-    static int PanAt(const std::vector<TimedValue>& pans, const RawNote& raw) {
+    int PanAt(const std::vector<TimedValue>& pans, const RawNote& raw) const {
         const TimedValue* pan = InEffect(pans, raw.start, raw.order);
-        return pan != nullptr ? PanForController(pan->value) : -1;
+        return pan != nullptr ? panOf_[static_cast<std::size_t>(pan->value & 0x7F)] : -1;
     }
 
     // The program or bend in effect at the channel's first note (the last one when it has
@@ -413,6 +414,7 @@ private:
     Grid grid_;
     int beats_ = 4;
     std::int64_t end_ = 0;  // the end of the last event placed
+    std::array<std::int8_t, 128> panOf_{};  // PanForController of each controller value
 };
 
 // Texts as the export dialog keeps them.
