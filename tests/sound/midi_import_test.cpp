@@ -9,6 +9,8 @@
 #include <tuple>
 #include <vector>
 
+#include "song/song_file.h"
+#include "support/recording_host.h"
 #include "support/smf_bytes.h"
 
 namespace tav::sound {
@@ -300,6 +302,24 @@ TEST(MidiImport, TheReportSaysWhatChanged) {
                   "5 pitch bends after a channel's first note ignored.",
                   "1 program change after a channel's first note ignored.",
               }));
+}
+
+TEST(MidiImport, AnImportedSongReplacesTheOpenOneWithItsSounds) {
+    TrackBytes t;
+    t.Ev(0, {0xC1, 30}).Ev(0, {0xFF, 0x58, 0x04, 3, 2, 24, 8});
+    Note(t, 0, 1, 60, 100, 96);
+    Note(t, 0, 9, 38, 100, 24).End();
+    const MidiImportResult r = Import(Smf(0, 96, {t}));
+    auto open = std::make_unique<song::Song>();
+    open->currentTrack = 5;
+    test::RecordingHost host;
+    song::ReplaceSong(*open, *r.song, host);
+    EXPECT_EQ(open->currentTrack, 0);
+    EXPECT_EQ(open->beatsPerMeasure, 3);
+    EXPECT_EQ(song::CountNotes(*open, 1), 1);
+    EXPECT_TRUE(host.Called("wave 1 30 0"));
+    EXPECT_TRUE(host.Called("drum Snare01 0"));
+    EXPECT_TRUE(host.Called("strips 3x4"));
 }
 
 TEST(MidiImport, TitleAndCopyrightBecomeTheExportSettings) {
