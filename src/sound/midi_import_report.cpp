@@ -37,10 +37,10 @@ std::vector<std::string> FormatMidiImportReport(const MidiImportReport& r) {
     const Line dropped[] = {
         {r.droppedVoices, "more voices than the 8 melody tracks hold"},
         {r.droppedDrums, "more drums than the 8 drum tracks hold"},
-        {r.droppedNoDrum, "percussion keys that no drum plays"},
-        {r.droppedKeyRange, "keys outside the 8 octaves of a track"},
-        {r.droppedPoolsFull, "a track's 4096 events were full"},
-        {r.droppedSameStep, "a drum already struck at the same step"},
+        {r.droppedNoDrum, "a percussion key that no drum plays"},
+        {r.droppedKeyRange, "keys outside the eight octaves a track plays"},
+        {r.droppedPoolsFull, "their track already held 4096 events"},
+        {r.droppedSameStep, "their drum was already struck at that step"},
         {r.droppedOutside, "outside the time a song can hold"},
     };
     for (const Line& line : dropped)

@@ -34,7 +34,7 @@ TEST_F(CliTest, ImportWritesTheSongAndReportsOnStderr) {
     EXPECT_TRUE(run.out.empty());
     EXPECT_EQ(run.err,
               "Imported 2 notes on 1 melody track and 0 drum hits on 0 drum tracks.\n"
-              "1 note dropped: percussion keys that no drum plays.\n"
+              "1 note dropped: a percussion key that no drum plays.\n"
               "1 tempo change ignored: a song keeps one tempo.\n");
     auto song = std::make_unique<song::Song>();
     ASSERT_TRUE(song::LoadSongFile(out, *song).ok());

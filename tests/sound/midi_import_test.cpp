@@ -294,7 +294,7 @@ TEST(MidiImport, TheReportSaysWhatChanged) {
     EXPECT_EQ(FormatMidiImportReport(report),
               (std::vector<std::string>{
                   "Imported 1 note on 1 melody track and 0 drum hits on 0 drum tracks.",
-                  "2 notes dropped: a track's 4096 events were full.",
+                  "2 notes dropped: their track already held 4096 events.",
                   "1 note dropped: outside the time a song can hold.",
                   "3 notes longer than 255 steps split into consecutive notes.",
                   "4 notes moved by more than a quarter step to fit the grid.",
