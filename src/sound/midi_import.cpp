@@ -240,6 +240,8 @@ private:
             n.pan = PanAt(ch.pans, raw);
             notes.push_back(n);
         }
+        // The file's notes are no longer needed once they are on the grid.
+        std::vector<RawNote>().swap(ch.notes);
         out.notes = static_cast<int>(notes.size());
         // A voice holds one note at a time; of notes starting together the highest comes first,
         // so each takes the highest voice that is free.
