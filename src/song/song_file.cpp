@@ -214,16 +214,10 @@ SongFileResult LoadSongFile(const std::string& path, SongBlock& out) {
     return DecodeSongFile(bytes, out);
 }
 
-int ReadSongFile(Song& song, const std::string& path, Host& host) {
-    auto loaded = std::make_unique<SongBlock>();
-    const SongFileResult result = LoadSongFile(path, *loaded);
-    if (!result.ok()) {
-        host.ShowMessage(result.text, result.caption, MessageOk);
-        return 0;
-    }
+void ReplaceSong(Song& song, const SongBlock& block, Host& host) {
     {
         std::lock_guard<std::mutex> guard(song.playGuard);
-        static_cast<SongBlock&>(song) = *loaded;
+        static_cast<SongBlock&>(song) = block;
         song.currentTrack = 0;
         song.defaultPan.fill(6);
         song.defaultVolume.fill(200);
@@ -235,6 +229,16 @@ int ReadSongFile(Song& song, const std::string& path, Host& host) {
     host.SetControlText(PlayerStep, "0");
     host.SetHorizontalExtent(song.beatsPerMeasure * song.stepsPerBeat * 999);
     host.RebuildStrips(song.beatsPerMeasure, song.stepsPerBeat);
+}
+
+int ReadSongFile(Song& song, const std::string& path, Host& host) {
+    auto loaded = std::make_unique<SongBlock>();
+    const SongFileResult result = LoadSongFile(path, *loaded);
+    if (!result.ok()) {
+        host.ShowMessage(result.text, result.caption, MessageOk);
+        return 0;
+    }
+    ReplaceSong(song, *loaded, host);
     return 1;
 }
 

@@ -71,6 +71,10 @@ SongFileResult LoadSongFile(const std::string& path, SongBlock& out);
 // automatic .pvi load (LoadPviBesideSong), the document state and title. The caller need not
 // call InitSong first. Returns 1 on success, 0 on failure. UI thread (stop playback first).
 int ReadSongFile(Song& song, const std::string& path, Host& host);
+// What ReadSongFile does after a successful read: song becomes block as a freshly initialised
+// song, with the follow-ups listed above. For any checked song block (an imported one, say).
+// UI thread (stop playback first).
+void ReplaceSong(Song& song, const SongBlock& block, Host& host);
 
 // Writes song to path through the safe writer (a temporary renamed over the old file), so a
 // failed save never destroys the previous file. A failure shows caption 19 with the text
