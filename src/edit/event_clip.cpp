@@ -71,7 +71,7 @@ bool IsValidClip(const EventClip& clip) {
 }
 
 std::optional<EventClip> CopyEvents(const song::Song& song, const Selection& sel, bool alwaysCurrent) {
-    if (!sel.Exists() || sel.from > sel.to) return std::nullopt;
+    if (!sel.Exists() || sel.from < 0 || sel.from > sel.to) return std::nullopt;
     const TrackSet tracks = SelectionTracks(sel, song.currentTrack, alwaysCurrent);
     if (tracks.first > tracks.last) return std::nullopt;
     EventClip clip;

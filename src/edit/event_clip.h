@@ -48,7 +48,8 @@ bool IsValidClip(const EventClip& clip);
 
 // Copies the events that start in the selection's range on each of its tracks (the tracks the
 // range commands use: the selection's track, or for an all-tracks selection the current group
-// with alwaysCurrent, else all 16). None without a selection. Changes nothing.
+// with alwaysCurrent, else all 16). None without a selection (or for one starting below step
+// 0, which no gesture makes). Changes nothing.
 std::optional<EventClip> CopyEvents(const song::Song& song, const Selection& sel, bool alwaysCurrent);
 
 // Copies like CopyEvents, then clears the copied range as the toolbar's Clear does (every event
