@@ -18,8 +18,8 @@ namespace tav::edit {
 // Caption of the box that shows a refused paste.
 inline constexpr std::string_view PasteCaption = "Paste";
 
-// The commands refuse nothing while a song plays: the dispatcher keeps editing commands from
-// running then, as for every other edit. UI thread.
+// Neither command looks at playback: the dispatcher keeps editing commands from running while
+// a song plays, as for every other edit. UI thread.
 
 // Copy needs no command of its own: CopyEvents (event_clip.h) changes nothing.
 
