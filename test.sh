@@ -36,7 +36,7 @@ TSAN_OPTIONS=halt_on_error=1 \
   -R "${TSAN_TESTS:-^(PlaybackRace\.|EngineFixture\.|OutputFixture\.NullOutput)}"
 
 # Each fuzz target runs for its time in seconds: "target:seconds".
-fuzz_targets=(song_file_fuzz:30 settings_fuzz:15 pvi_fuzz:15 wave_file_fuzz:15 midi_export_fuzz:15 midi_import_fuzz:15)
+fuzz_targets=(song_file_fuzz:30 settings_fuzz:15 pvi_fuzz:15 wave_file_fuzz:15 midi_export_fuzz:15 midi_import_fuzz:15 event_clip_fuzz:15)
 step "Fuzzers (build-fuzz/): ${fuzz_targets[*]}"
 cmake -S "$here" -B "$here/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DTAVRELO_UI=OFF -DTAVRELO_TESTS=OFF -DTAVRELO_FUZZ=ON >/dev/null

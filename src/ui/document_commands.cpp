@@ -80,10 +80,9 @@ bool SaveSong(DocumentContext& c, bool forceDialog) {
     // A failed write leaves the document as it was: its title and a later Save still name
     // the file the song belongs to.
     if (song::WriteSongFile(*ws.song, path, c.host) != 1) return false;
-    doc.songPath = path;
-    doc.songUntitled = false;
+    const std::string& stored = song::SetSongFile(doc, path);
     song::SetModified(doc, false, c.host);
-    c.recent.AddRecentFile(path, c.host);
+    c.recent.AddRecentFile(stored, c.host);
     if (ws.preferences.autosave.load() != 0) song::SavePviBesideSong(*ws.song, path);
     Call(c.documentSafe);
     return true;
@@ -104,10 +103,9 @@ bool LoadChosenSong(DocumentContext& c, const std::string& path, bool dropped) {
     if (!ReadIntoSong(c, path)) return false;
     Workspace& ws = c.workspace;
     song::ClearUndoHistory(*ws.history, c.host);
-    ws.document.songPath = path;
-    ws.document.songUntitled = false;
+    const std::string& stored = song::SetSongFile(ws.document, path);
     song::SetModified(ws.document, false, c.host);
-    c.recent.AddRecentFile(path, c.host);
+    c.recent.AddRecentFile(stored, c.host);
     if (ws.preferences.autosave.load() != 0) song::LoadPviBesideSong(*ws.song, path);
     ShowTrackBoxes(c);
     if (!dropped) DropSelection(c);

@@ -44,6 +44,7 @@ private slots:
     void recentFileWhilePlayingStopsPlaybackFirst();
     void droppedFileIsCheckedPromptedAndLoaded();
     void commandLineSongWithAndWithoutQuotes();
+    void relativePathsBecomeAbsolute();
     void recoveryCopyOpensUntitledAndModified();
     void dispatchCoversEveryDocumentNumber();
 };
@@ -347,6 +348,27 @@ void DocumentCommandsTest::commandLineSongWithAndWithoutQuotes() {
     QVERIFY(!ui::OpenCommandLineSong(g.context, "\""));
     QVERIFY(g.host.Messages().empty());
     QCOMPARE(g.ws.document.songPath, song::UntitledName());
+}
+
+void DocumentCommandsTest::relativePathsBecomeAbsolute() {
+    DocumentFixture f;
+    QDir().mkpath(f.dir.filePath(QStringLiteral("songs")));
+    const std::string written = f.WriteSong("songs/x.tav", 4);
+    // Relative names are given from inside the folder; the working folder comes back however
+    // the test ends.
+    struct WorkingFolder {
+        QString before = QDir::currentPath();
+        explicit WorkingFolder(const QString& to) { QDir::setCurrent(to); }
+        ~WorkingFolder() { QDir::setCurrent(before); }
+    } inside(f.dir.path());
+    QVERIFY(ui::OpenCommandLineSong(f.context, "songs/../songs/x.tav"));
+    QCOMPARE(f.ws.document.songPath, written);
+    QCOMPARE(f.recent.Slot(0), written);
+    f.chosen.push_back("songs/y.tav");
+    QVERIFY(ui::SaveSong(f.context, true));
+    QCOMPARE(f.ws.document.songPath, f.Path("songs/y.tav"));
+    QCOMPARE(f.recent.Slot(0), f.Path("songs/y.tav"));
+    QCOMPARE(f.Title(), std::string("y.tav - Tavrelo 3"));
 }
 
 void DocumentCommandsTest::recoveryCopyOpensUntitledAndModified() {
