@@ -19,8 +19,10 @@ struct Recipe {
     std::function<Signal(std::size_t)> make;
 };
 
-KickParams KickWith(double startHz, double endHz, double sweep, double decay, double click, double drive) {
+KickParams KickWith(double startHz, double endHz, double sweep, double decay, double click, double drive,
+                    double knock = 0.0) {
     KickParams p;
+    p.knock = knock;
     p.startHz = startHz;
     p.endHz = endHz;
     p.sweepSec = sweep;
@@ -72,7 +74,7 @@ std::vector<Recipe> Recipes() {
     MeowParams meow;
     meow.seconds = 0.62;
     return {
-        {"Bass01", 22050, 0.97, kick(KickWith(150, 46, 0.045, 0.75, 0.45, 1.6), 100)},
+        {"Bass01", 22050, 0.97, kick(KickWith(150, 46, 0.045, 0.75, 0.7, 1.6, 1.3), 100)},
         {"Bass02", 8000, 0.97, kick(KickWith(200, 60, 0.03, 0.28, 0.7, 2.0), 101)},
         {"Snare01", 22050, 0.95, snare(SnareWith(185, 330, 0.2, 0.45, 0.7, 0.85, 0.3), 102)},
         {"Snare02", 9000, 0.95, snare(SnareWith(220, 380, 0.12, 0.3, 0.5, 0.9, 0.5), 103)},
@@ -82,10 +84,10 @@ std::vector<Recipe> Recipes() {
         {"Crash", 40000, 0.85, metal(crash, 107)},
         {"Per01", 8000, 0.9, [](std::size_t n) { return Cowbell(n); }},
         {"Per02", 3500, 0.9, [](std::size_t n) { return Claves(n); }},
-        {"Bass03", 16000, 0.97, kick(KickWith(110, 42, 0.08, 0.7, 0.2, 2.4), 110)},
+        {"Bass03", 16000, 0.97, kick(KickWith(110, 42, 0.08, 0.7, 0.45, 2.4, 1.6), 110)},
         {"Tom02", 12000, 0.95, tom(140, 0.55, 111)},
         {"Bass04", 6000, 0.97, kick(KickWith(260, 70, 0.02, 0.2, 1.0, 2.8), 112)},
-        {"Bass05", 10000, 0.97, kick(KickWith(170, 52, 0.035, 0.4, 0.35, 1.3), 113)},
+        {"Bass05", 10000, 0.97, kick(KickWith(170, 52, 0.035, 0.4, 0.5, 1.3, 0.6), 113)},
         {"Snare03", 8000, 0.95, snare(SnareWith(240, 420, 0.08, 0.22, 0.55, 0.85, 0.8), 114)},
         {"Snare04", 11000, 0.95, snare(SnareWith(160, 290, 0.25, 0.35, 0.9, 0.6, 0.2), 115)},
         {"HiClose02", 2500, 0.8, metal(MetalWith(1.3, 0.035, 0.55, 7000, 9000), 116)},
@@ -101,7 +103,7 @@ std::vector<Recipe> Recipes() {
         {"Bell", 30000, 0.9, [](std::size_t n) { return Bell(n); }},
         {"Cat", 14000, 0.9, [=](std::size_t n) { return Meow(n, meow, 4242); }},
         {"Bass06", 5000, 0.97, kick(KickWith(300, 90, 0.015, 0.16, 0.9, 1.8), 128)},
-        {"Bass07", 12000, 0.97, kick(KickWith(130, 40, 0.06, 0.5, 0.1, 1.2), 129)},
+        {"Bass07", 12000, 0.97, kick(KickWith(130, 40, 0.06, 0.5, 0.35, 1.2, 1.1), 129)},
         {"Snare05", 6000, 0.95, snare(SnareWith(280, 480, 0.06, 0.16, 0.4, 0.95, 1.0), 130)},
         {"Snare06", 10000, 0.95, snare(SnareWith(200, 345, 0.15, 0.33, 0.35, 1.0, 0.4), 131)},
         {"Snare07", 7500, 0.95, snare(SnareWith(330, 560, 0.05, 0.2, 0.6, 0.7, 1.2), 132)},
@@ -111,7 +113,7 @@ std::vector<Recipe> Recipes() {
         {"Clap01", 9000, 0.95, [](std::size_t n) { return Clap(n, 136); }},
         {"Pesi01", 3000, 0.9, [](std::size_t n) { return Slap(n, 137); }},
         {"Quick01", 644, 0.9, [](std::size_t n) { return Blip(n); }},
-        {"Bass08", 9000, 0.97, kick(KickWith(190, 55, 0.025, 0.35, 0.6, 3.5), 139)},
+        {"Bass08", 9000, 0.97, kick(KickWith(190, 55, 0.025, 0.35, 0.6, 3.5, 0.6), 139)},
         {"Snare08", 8000, 0.95, snare(SnareWith(250, 400, 0.1, 0.26, 0.6, 0.8, 0.6), 140)},
         {"HiClose05", 2200, 0.8, metal(MetalWith(1.5, 0.028, 0.7, 7500, 9500), 141)},
     };

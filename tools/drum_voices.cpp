@@ -43,7 +43,8 @@ Signal Kick(std::size_t length, const KickParams& p, std::uint64_t seed) {
         phase += hz / kRate;
         const double body = std::sin(kTwoPi * phase) * Decay60(t, p.decaySec) * Attack(t, 0.0008);
         const double c = clickFilter.Run(click[i]) * Decay60(t, 0.012) * p.click * 2.5;
-        s[i] = SoftClip(body + c, p.drive);
+        const double knock = std::sin(kTwoPi * 4.0 * phase) * Decay60(t, 0.12) * p.knock * Attack(t, 0.0008);
+        s[i] = SoftClip(body + c + knock, p.drive);
     }
     return s;
 }
@@ -72,15 +73,21 @@ Signal Tom(std::size_t length, const TomParams& p, std::uint64_t seed) {
     Signal s(length);
     Signal noise = WhiteNoise(length, seed);
     Biquad nf(Biquad::Kind::BandPass, kRate, p.hz * 6, 1.0);
-    double ph = 0, ph2 = 0;
+    Biquad skin(Biquad::Kind::BandPass, kRate, p.hz * 2.5, 0.8);
+    Biquad skin2(Biquad::Kind::BandPass, kRate, p.hz * 2.5, 0.8);
+    double ph = 0, ph2 = 0, ph3 = 0;
     for (std::size_t i = 0; i < length; ++i) {
         const double t = Seconds(i);
         const double hz = p.hz * (1.0 + p.bend * std::exp(-t / 0.05));
         ph += hz / kRate;
-        ph2 += hz * 1.58 / kRate;
-        const double body = std::sin(kTwoPi * ph) + 0.25 * std::sin(kTwoPi * ph2) * Decay60(t, p.decaySec * 0.3);
+        ph2 += hz * 1.59 / kRate;
+        ph3 += hz * 2.14 / kRate;
+        const double body = std::sin(kTwoPi * ph) +
+            p.shell * (std::sin(kTwoPi * ph2) * Decay60(t, p.decaySec * 0.45) +
+                       0.6 * std::sin(kTwoPi * ph3) * Decay60(t, p.decaySec * 0.25));
         const double hit = nf.Run(noise[i]) * p.noise * 4.0 * Decay60(t, 0.03);
-        s[i] = SoftClip((body * Decay60(t, p.decaySec) + hit) * Attack(t, 0.0007), 1.4);
+        const double head = skin2.Run(skin.Run(noise[i])) * p.skin * 6.0 * Decay60(t, p.decaySec * 0.2);
+        s[i] = SoftClip((body * Decay60(t, p.decaySec) + hit + head) * Attack(t, 0.0007), 1.4);
     }
     return s;
 }

@@ -15,6 +15,7 @@ struct KickParams {
     double click = 0.5;                                 // level of the beater click
     double drive = 1.5;                                 // soft saturation, 1 = none
     double clickHz = 3000;
+    double knock = 0.0;                                 // short tone at 4 x the pitch: the attack small speakers carry
 };
 struct SnareParams {
     double toneHz = 185, tone2Hz = 330, toneDecaySec = 0.18, toneLevel = 0.7;
@@ -22,7 +23,9 @@ struct SnareParams {
     double snap = 0.3;  // extra short crack at the start
 };
 struct TomParams {
-    double hz = 120, bend = 0.5, decaySec = 0.8, noise = 0.15;
+    double hz = 120, bend = 0.5, decaySec = 0.8, noise = 0.3;
+    double shell = 0.8;   // the second and third modes of the drum head: the body besides the sine
+    double skin = 0.6;    // noise of the struck head, lasting longer than the stick's hit
 };
 struct MetalParams {
     double scale = 1.0;               // multiplies the six oscillator pitches

@@ -122,44 +122,104 @@ double Fm(double p, double carrier, double mod, double index) {
 // A saw reset `ratio` times per cycle of the master: the hard-sync sound.
 double Sync(double p, double ratio) { return 2.0 * Frac(Frac(p) * ratio) - 1.0; }
 
-// DC removed, wrap point moved to where the cycle joins itself best, peak at 126.
-WaveCycle Finish(Cycle c) {
+// The level of the cycle as an octave buffer plays it: every `step`-th sample, its own mean
+// removed (root mean square).
+double SubsampleLevel(const Cycle& c, int r, int step) {
+    const int n = kWaveLength / step;
     double mean = 0;
-    for (double v : c) mean += v;
-    mean /= kWaveLength;
-    for (double& v : c) v -= mean;
-    int best = 0;
+    for (int i = 0; i < kWaveLength; i += step) mean += c[static_cast<std::size_t>((i + r) % kWaveLength)];
+    mean /= n;
+    double sum = 0;
+    for (int i = 0; i < kWaveLength; i += step) {
+        const double v = c[static_cast<std::size_t>((i + r) % kWaveLength)] - mean;
+        sum += v * v;
+    }
+    return std::sqrt(sum / n);
+}
+
+// The first three harmonics of c: what the top octave's eight samples can carry.
+Cycle LowHarmonics(const Cycle& c) {
+    Cycle out{};
+    for (int h = 1; h <= 3; ++h) {
+        double re = 0, im = 0;
+        for (int i = 0; i < kWaveLength; ++i) {
+            re += c[static_cast<std::size_t>(i)] * std::cos(kTwoPi * h * Phase(i));
+            im += c[static_cast<std::size_t>(i)] * std::sin(kTwoPi * h * Phase(i));
+        }
+        for (int i = 0; i < kWaveLength; ++i)
+            out[static_cast<std::size_t>(i)] += 2.0 / kWaveLength *
+                (re * std::cos(kTwoPi * h * Phase(i)) + im * std::sin(kTwoPi * h * Phase(i)));
+    }
+    return out;
+}
+
+// The rotation that starts the cycle where it crosses zero most gently, with little offset in
+// the top octaves' samples, among those that keep every octave buffer within 6 dB of octave
+// 3's level (a margin on the 10 dB the bank promises); -1 when no rotation keeps the levels.
+int BestStart(const Cycle& c, double peak) {
+    auto at = [&](int i) { return c[static_cast<std::size_t>(((i % kWaveLength) + kWaveLength) % kWaveLength)]; };
+    int best = -1;
     double bestCost = 1e300;
-    double peak = 0;
-    for (double v : c) peak = std::fmax(peak, std::fabs(v));
-    auto at = [&](int i) { return c[((i % kWaveLength) + kWaveLength) % kWaveLength]; };
     for (int r = 0; r < kWaveLength; ++r) {
-        // The join itself counts most, the roughness around it less: a square is cut in
-        // the middle of a level, a ramp at its zero crossing.
-        double rough = 0;
-        for (int k = -8; k <= 8; ++k) rough += std::fabs(at(r + k) - at(r + k - 1));
-        const double jump = std::fabs(at(r) - at(r - 1));
-        const double rising = at(r) >= at(r - 1) ? 0.0 : 0.001;
-        // The top octaves play every 16th or 32nd sample only; an offset in that subset
-        // would click when such a note starts or stops.
+        const double reference = SubsampleLevel(c, r, 2);
+        bool levelsKept = true;
+        for (int step : {1, 4, 8, 16, 32})
+            if (SubsampleLevel(c, r, step) < reference * 0.5) levelsKept = false;
+        if (!levelsKept) continue;
+        // The start value counts most; a step into the start or out of the loop's end, the
+        // slope at the start and an offset of the top octaves' samples less.
+        const double start = std::fabs(at(r)) / peak;
+        const double before = std::fabs(at(r - 1)) / peak;
+        const double slope = std::fabs(at(r + 1) - at(r)) / peak;
         double offset = 0;
         for (int step : {32, 16, 8}) {
             double sum = 0;
             for (int i = 0; i < kWaveLength; i += step) sum += at(r + i);
-            offset += std::fabs(sum / (kWaveLength / step)) * (step == 32 ? 3.0 : step == 16 ? 1.5 : 0.75);
+            offset += std::fabs(sum / (kWaveLength / step)) / peak;
         }
-        const double cost = 10.0 * jump + rough + 0.05 * std::fabs(at(r)) + rising * peak + offset;
+        const double rising = at(r + 1) >= at(r) ? 0.0 : 0.002;
+        const double cost = 20.0 * start + 10.0 * before + 10.0 * slope + 0.5 * offset + rising;
         if (cost < bestCost - 1e-12) {
             bestCost = cost;
             best = r;
         }
     }
+    return best;
+}
+
+// DC removed, the low harmonics strengthened where the top octaves would lose the wave, the
+// start moved to a zero crossing, peak at 126.
+WaveCycle Finish(Cycle c) {
+    double mean = 0;
+    for (double v : c) mean += v;
+    mean /= kWaveLength;
+    for (double& v : c) v -= mean;
+    double peak = 0;
+    for (double v : c) peak = std::fmax(peak, std::fabs(v));
+    int best = BestStart(c, peak);
+    const Cycle low = LowHarmonics(c);
+    const Cycle sine = FromShape([](double p) { return std::sin(kTwoPi * p); });
+    double lowPeak = 0;
+    for (double v : low) lowPeak = std::fmax(lowPeak, std::fabs(v));
+    const Cycle& lift = lowPeak > 0.1 * peak ? low : sine;
+    const double liftGain = lowPeak > 0.1 * peak ? 1.0 / lowPeak : 1.0;
+    const Cycle original = c;
+    for (int k = 1; best < 0 && k <= 40; ++k) {
+        c = Mix(original, 1.0, lift, 0.05 * k * peak * liftGain);
+        peak = 0;
+        for (double v : c) peak = std::fmax(peak, std::fabs(v));
+        best = BestStart(c, peak);
+    }
+    if (best < 0) best = 0;
+    // Where the cycle can only start on a step (a pulse's edge, a held level), the step's
+    // first sample is put at zero: the edge then passes through zero, and the note starts there.
+    if (std::fabs(c[static_cast<std::size_t>(best)]) > 0.02 * peak) c[static_cast<std::size_t>(best)] = 0.0;
     WaveCycle out{};
     for (int i = 0; i < kWaveLength; ++i) {
-        long q = std::lround(c[(i + best) % kWaveLength] / peak * 126.0);
+        long q = std::lround(c[static_cast<std::size_t>((i + best) % kWaveLength)] / peak * 126.0);
         if (q > 127) q = 127;
         if (q < -128) q = -128;
-        out[i] = static_cast<std::int8_t>(q);
+        out[static_cast<std::size_t>(i)] = static_cast<std::int8_t>(q);
     }
     return out;
 }
@@ -169,10 +229,14 @@ std::vector<Cycle> SoftTones() {
         FromShape([](double p) { return std::sin(kTwoPi * p); }),
         Additive({1.0, 0.18}),
         FromShape(Triangle),
-        FromShape([](double p) { const double t = Triangle(p); return t * (1.5 - 0.5 * t * t); }),
-        Additive(Spectrum(31, [](int h) { return h % 2 ? 1.0 / (h * h * h) : 0.0; })),
+        // Half-wave rectified sine rounded to its first eight harmonics: soft, with the even ones.
+        Additive({0.5, -2.0 / (3.0 * kPi), 0.0, -2.0 / (15.0 * kPi), 0.0, -2.0 / (35.0 * kPi), 0.0, -2.0 / (63.0 * kPi)},
+                 {0.0, 0.25, 0.0, 0.25, 0.0, 0.25, 0.0, 0.25}),
+        // Hollow: odd harmonics falling steeply, a soft reed.
+        Additive({1.0, 0.0, 0.33, 0.0, 0.2, 0.0, 0.1, 0.0, 0.05}),
         FromShape([](double p) { return std::tanh(2.5 * std::sin(kTwoPi * p)); }),
-        Additive({1.0, 0.0, 0.12, 0.0, 0.03}),
+        // Soft string: every harmonic, gently falling.
+        Additive(Spectrum(12, [](int h) { return 1.0 / std::pow(h, 1.6); })),
         Additive({1.0, 0.25, 0.08, 0.03}),
         FromShape([](double p) { return std::sin(kTwoPi * p + 0.6 * std::sin(kTwoPi * p)); }),
         Additive({1.0, 0.06, 0.2, 0.0, 0.05, 0.0, 0.02}),
@@ -182,22 +246,26 @@ std::vector<Cycle> SoftTones() {
 std::vector<Cycle> Saws() {
     return {
         FromShape(Saw),
-        FromShape([](double p) { return -Saw(p); }),
-        Additive(Spectrum(24, [](int h) { return 1.0 / h; })),
+        // A saw through a resonant filter: a peak around the seventh harmonic.
+        Additive(Spectrum(32, [](int h) { return (1.0 + 3.0 * std::exp(-0.5 * std::pow((h - 7.0) / 1.5, 2))) / h; })),
+        // A bright saw: its harmonics fall more slowly than a saw's.
+        Additive(Spectrum(32, [](int h) { return 1.0 / std::pow(h, 0.7); })),
         Additive(Spectrum(8, [](int h) { return 1.0 / h; })),
         Mix(FromShape(Saw), 0.6, Additive({1.0}), 0.5),
         Mix(FromShape(Saw), 0.7, FromShape([](double p) { return Saw(2 * p); }), 0.4),
         FromShape([](double p) { return Skewed(p, 0.25); }),
         FromShape([](double p) { return Skewed(p, 0.1); }),
         Additive(Spectrum(40, [](int h) { return (1.0 + 0.5 * std::cos(h * 0.9)) / h; })),
-        FromShape([](double p) { return 2.0 * std::pow(Frac(p + 0.5), 2.2) - 1.0; }),
+        // Two saws a little over a third of a cycle apart: a comb through the harmonics.
+        Mix(FromShape(Saw), 0.6, FromShape([](double p) { return Saw(p + 0.37); }), 0.6),
     };
 }
 
 std::vector<Cycle> Pulses() {
     return {
         FromShape([](double p) { return Pulse(p, 0.5); }),
-        Additive(Spectrum(15, [](int h) { return h % 2 ? 1.0 / h : 0.0; })),
+        // A square rounded to its first three odd harmonics.
+        Additive(Spectrum(5, [](int h) { return h % 2 ? 1.0 / h : 0.0; })),
         FromShape([](double p) { return Pulse(p, 0.4); }),
         FromShape([](double p) { return Pulse(p, 1.0 / 3.0); }),
         FromShape([](double p) { return Pulse(p, 0.25); }),
@@ -205,7 +273,8 @@ std::vector<Cycle> Pulses() {
         FromShape([](double p) { return Pulse(p, 0.125); }),
         FromShape([](double p) { return Pulse(p, 0.0625); }),
         FromShape([](double p) { return std::tanh(6.0 * std::sin(kTwoPi * p)); }),
-        FromShape([](double p) { return std::fmax(-1.0, std::fmin(1.0, 2.5 * Triangle(p))); }),
+        // A soft pulse: a half sine over a third of the cycle, then rest.
+        FromShape([](double p) { return Frac(p) < 0.3 ? std::sin(kPi * Frac(p) / 0.3) : 0.0; }),
     };
 }
 
@@ -235,7 +304,7 @@ std::vector<Cycle> Nasal() {
         FromShape([](double p) { return Sync(p, 2.5); }),
         FromShape([](double p) { return Sync(p, 3.7); }),
         FromShape([](double p) { return Sync(p, 5.3) * (1.0 - Frac(p)); }),
-        FromShape([](double p) { const double s = std::sin(kTwoPi * p); return s * s * s + 0.4 * std::sin(kTwoPi * 3 * p); }),
+        FromShape([](double p) { const double s = std::sin(kTwoPi * p); return s * s * s - 0.25 * std::sin(kTwoPi * 3 * p); }),
     };
 }
 
@@ -274,7 +343,7 @@ std::vector<Cycle> Doubled() {
         Additive({1.0, 0.8}),
         Additive({1.0, 0.0, 0.0, 0.7}),
         Mix(FromShape(Saw), 0.6, FromShape([](double p) { return Saw(2 * p); }), 0.6),
-        Mix(FromShape([](double p) { return Pulse(p, 0.5); }), 0.6, FromShape([](double p) { return Pulse(2 * p, 0.5); }), 0.5),
+        Mix(FromShape([](double p) { return Pulse(p, 0.5); }), 0.6, FromShape([](double p) { return Pulse(2 * p, 0.5); }), 0.3),
         Additive({0.3, 1.0, 0.8}),
         Additive(Spectrum(24, [](int h) { return std::fabs(std::cos(h * 0.35)) / h; })),
         NoiseBand(76, 1, 20, 1.0),
@@ -289,7 +358,7 @@ std::vector<Cycle> Stepped() {
     return {
         Quantize(sine, 4),
         SampleAndHold(sine, 8),
-        Quantize(FromShape(Triangle), 16),
+        Quantize(FromShape(Triangle), 7),
         SampleAndHold(FromShape(Saw), 8),
         Quantize(FromShape(Saw), 16),
         Quantize(sine, 7),

@@ -20,6 +20,7 @@ int CommandInfo(const std::vector<std::string>& args);
 int CommandMidi(const std::vector<std::string>& args);
 int CommandRender(const std::vector<std::string>& args);
 int CommandDevices(const std::vector<std::string>& args);
+int CommandImport(const std::vector<std::string>& args);
 
 // Prints the usage of every command.
 void PrintUsage(std::FILE* out);

@@ -22,6 +22,9 @@ void PrintUsage(std::FILE* out) {
         "      (programs follow the waveforms unless given)\n"
         "  render SONG.tav OUT.wav [--passes N] [--rate HZ] [--tail-ms MS]\n"
         "      16-bit stereo WAV through the playback engine\n"
+        "  import IN.mid OUT.tav [--steps-per-beat N]\n"
+        "      Standard MIDI import; N 1..127 (default: the grid of a file this program\n"
+        "      exported, else 4); what could not be kept is reported on stderr\n"
         "  devices\n"
         "      the audio output devices\n"
         "exit status: 0 success, 1 unreadable or corrupt input or unwritable output, 2 usage\n",
@@ -72,5 +75,6 @@ int main(int argc, char** argv) {
     if (command == "midi") return CommandMidi(args);
     if (command == "render") return CommandRender(args);
     if (command == "devices") return CommandDevices(args);
+    if (command == "import") return CommandImport(args);
     return UsageError("unknown command \"" + command + "\"");
 }

@@ -111,7 +111,7 @@ int RunResolutionCommand(Song& song, int command, song::Host& host) {
     host.SetScrollX(0);
     host.Sound().SeekPlayback(0);
     host.RedrawView();
-    host.SetControlText(song::ToolWindow::Track, 1004, std::to_string(song.wait));
+    song::ShowSongSettings(song, host);
     return result;
 }
 

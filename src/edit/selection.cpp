@@ -85,7 +85,7 @@ int SelectionPosition(const Selection& sel, const song::SongBlock& song, int kin
 
 void SetStatusText(StatusLine& status, song::Host& host, std::string_view text) {
     status.text.assign(text.substr(0, StatusCapacity));
-    host.SetControlText(song::ToolWindow::EditBar, 1074, status.text);
+    host.SetControlText(song::ToolbarStatus, status.text);
 }
 
 void ShowSelectionStatus(const Selection& sel, StatusLine& status, song::Host& host,

@@ -13,6 +13,7 @@
 #include "song/song_file.h"
 #include "song/undo_history.h"
 #include "editor/workspace.h"
+#include "sound/midi_export.h"
 
 namespace tav::editor {
 
@@ -22,10 +23,6 @@ constexpr int SaveChangesText = 31;
 constexpr int UnsavedChangesCaption = 37;
 constexpr int CannotOpenText = 64;
 constexpr int LoadErrorCaption = 14;
-constexpr int TrackWaitBox = 1004;
-constexpr int TrackNumberBox = 1005;
-constexpr int PlayerMeasureBox = 1006;
-constexpr int PlayerStepBox = 1005;
 
 void Call(const std::function<void()>& hook) {
     if (hook) hook();
@@ -36,8 +33,8 @@ void ShowCannotOpen(DocumentContext& c) {
 }
 
 void ShowTrackBoxes(DocumentContext& c) {
-    c.host.SetControlText(song::ToolWindow::Track, TrackWaitBox, std::to_string(c.workspace.song->wait));
-    c.host.SetControlText(song::ToolWindow::Track, TrackNumberBox, "1");
+    song::ShowSongSettings(*c.workspace.song, c.host);
+    c.host.SetControlText(song::TrackNameBox, "1");
 }
 
 void DropSelection(DocumentContext& c) {
@@ -83,10 +80,9 @@ bool SaveSong(DocumentContext& c, bool forceDialog) {
     // A failed write leaves the document as it was: its title and a later Save still name
     // the file the song belongs to.
     if (song::WriteSongFile(*ws.song, path, c.host) != 1) return false;
-    doc.songPath = path;
-    doc.songUntitled = false;
+    const std::string& stored = song::SetSongFile(doc, path);
     song::SetModified(doc, false, c.host);
-    c.recent.AddRecentFile(path, c.host);
+    c.recent.AddRecentFile(stored, c.host);
     if (ws.preferences.autosave != 0) song::SavePviBesideSong(*ws.song, path);
     Call(c.documentSafe);
     return true;
@@ -107,16 +103,15 @@ bool LoadChosenSong(DocumentContext& c, const std::string& path, bool dropped) {
     if (!ReadIntoSong(c, path)) return false;
     Workspace& ws = c.workspace;
     song::ClearUndoHistory(*ws.history, c.host);
-    ws.document.songPath = path;
-    ws.document.songUntitled = false;
+    const std::string& stored = song::SetSongFile(ws.document, path);
     song::SetModified(ws.document, false, c.host);
-    c.recent.AddRecentFile(path, c.host);
+    c.recent.AddRecentFile(stored, c.host);
     if (ws.preferences.autosave != 0) song::LoadPviBesideSong(*ws.song, path);
     ShowTrackBoxes(c);
     if (!dropped) DropSelection(c);
     RedrawAndInvalidate(c);
     // A dropped song keeps the export's program choices; Open and the recent files start afresh.
-    if (!dropped) Call(c.resetMidiPrograms);
+    if (!dropped) sound::ResetMidiPrograms(c.workspace.midiExport);
     Call(c.documentSafe);
     return true;
 }
@@ -130,13 +125,13 @@ void NewSongCommand(DocumentContext& c) {
     song::InitSong(*ws.song, c.host);
     c.host.Sound().SeekPlayback(0);
     c.host.SetScrollX(0);
-    c.host.SetControlText(song::ToolWindow::Player, PlayerMeasureBox, "0");
-    c.host.SetControlText(song::ToolWindow::Player, PlayerStepBox, "0");
+    c.host.SetControlText(song::PlayerMeasure, "0");
+    c.host.SetControlText(song::PlayerStep, "0");
     ws.document.songUntitled = true;
     song::SetModified(ws.document, false, c.host);
     DropSelection(c);
     RedrawAndInvalidate(c);
-    Call(c.resetMidiPrograms);
+    sound::ResetMidiPrograms(c.workspace.midiExport);
     Call(c.documentSafe);
 }
 
@@ -188,7 +183,7 @@ bool OpenRecoveryCopy(DocumentContext& c, const std::string& copyPath, const std
     ShowTrackBoxes(c);
     DropSelection(c);
     RedrawAndInvalidate(c);
-    Call(c.resetMidiPrograms);
+    sound::ResetMidiPrograms(c.workspace.midiExport);
     return true;
 }
 

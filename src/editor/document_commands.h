@@ -39,8 +39,6 @@ struct DocumentContext {
     std::function<void()> stopPlayback;
     // Repaints the main window from the back buffer.
     std::function<void()> invalidateView;
-    // Sets the MIDI export's eight program choices back to "not chosen".
-    std::function<void()> resetMidiPrograms;
     // Called after every successful save, and after a new or loaded song replaced the old
     // one (the recovery copy of the old song is no longer needed).
     std::function<void()> documentSafe;

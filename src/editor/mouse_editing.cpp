@@ -56,8 +56,8 @@ int PointerKey(const ViewState& view, int y) { return KeyAt(view, y); }
 int PointerPan(const ViewState& view, int y) { return PanAt(view.clientHeight, y); }
 int PointerVolume(const ViewState& view, int y) { return VolumeAt(view.clientHeight, y); }
 
-MouseEditor::MouseEditor(Workspace& workspace, song::Host& host, PianoRollWindow window)
-    : ws_(workspace), host_(host), window_(std::move(window)) {}
+MouseEditor::MouseEditor(Workspace& workspace, song::Host& host, PianoRollWindow& window)
+    : ws_(workspace), host_(host), window_(window) {}
 
 bool MouseEditor::Playing() const { return ws_.Playing(); }
 
@@ -75,7 +75,7 @@ int MouseEditor::HeadAdjusted(int step) const {
 void MouseEditor::Redraw() { host_.RedrawView(); }
 
 void MouseEditor::RedrawSelectionRow() {
-    if (window_.redrawSelectionRow) window_.redrawSelectionRow();
+    window_.RedrawSelectionRow();
 }
 
 void MouseEditor::ShowIndicators() {
@@ -227,7 +227,7 @@ void MouseEditor::OnRightPress(const PointerState& p) {
             song::DropUndo(*ws_.history, host_);
             // A right press on another track's note makes that track current instead.
             const int t = song::FindTrackWithNoteAt(song, at, key, song.currentTrack);
-            if (t >= 0 && t != song.currentTrack && window_.selectTrack) window_.selectTrack(t);
+            if (t >= 0 && t != song.currentTrack) window_.SelectTrack(t);
         }
         Redraw();
         break;

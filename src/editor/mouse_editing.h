@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The piano roll's mouse editing: the areas under the pointer and the six press, move and release handlers.
 #pragma once
-#include <functional>
 
 #include "edit/note_edit.h"
 #include "edit/selection.h"
@@ -72,12 +71,14 @@ struct PointerState {
     int snapKeys = edit::SnapKeysNone;      // Alt or the menu key held, read at a left press
 };
 
-// What the handlers ask of the main window beyond the Host. Empty functions do nothing.
-struct PianoRollWindow {
+// What the handlers ask of the main window beyond the Host. UI thread.
+class PianoRollWindow {
+public:
+    virtual ~PianoRollWindow() = default;
     // Redraws the select lane into the picture and repaints it.
-    std::function<void()> redrawSelectionRow;
+    virtual void RedrawSelectionRow() = 0;
     // Makes track t (0..15) current, as the track window's buttons do.
-    std::function<void(int track)> selectTrack;
+    virtual void SelectTrack(int track) = 0;
 };
 
 // The six handlers with the state they share. One per main window. UI thread.
@@ -88,7 +89,7 @@ struct PianoRollWindow {
 // note-area or pan-lane removal found nothing, and moves and releases record none.
 class MouseEditor {
 public:
-    MouseEditor(Workspace& workspace, song::Host& host, PianoRollWindow window = {});
+    MouseEditor(Workspace& workspace, song::Host& host, PianoRollWindow& window);
 
     // Left button pressed (also key P, with shift and ctrl false).
     void OnLeftPress(const PointerState& p);
@@ -124,7 +125,7 @@ private:
 
     Workspace& ws_;
     song::Host& host_;
-    PianoRollWindow window_;
+    PianoRollWindow& window_;
     EditGesture gesture_;
     edit::LastDragLength lastDragLength_;
     int snapKeys_ = edit::SnapKeysNone;

@@ -103,7 +103,7 @@ void ToolbarActions::SelectMeasures(int n, bool allTracks) {
 }
 
 void ToolbarActions::ShowWithSuffix(std::string_view suffix) {
-    host_.SetControlText(song::ToolWindow::EditBar, ToolbarStatus, ws_.status.text + std::string(suffix));
+    host_.SetControlText(ToolbarStatus, ws_.status.text + std::string(suffix));
 }
 
 bool ToolbarActions::RequireSelection() {

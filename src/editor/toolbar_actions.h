@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "song/tool_window_controls.h"
+
 namespace tav::song {
 class Host;
 }
@@ -14,20 +16,8 @@ namespace tav::editor {
 struct Workspace;
 
 // Control numbers of the edit toolbar.
-enum ToolbarControl : int {
-    ToolbarCurrentPlus1 = 1053,  // "+1" current track; "+2".."+16" are 1056..1060
-    ToolbarAllPlus1 = 1061,      // "+1".."+16" all tracks: 1061..1066
-    ToolbarDuplicate1 = 1067,    // "x1".."x4": 1067..1070
-    ToolbarClear = 1072,
-    ToolbarHide = 1073,
-    ToolbarStatus = 1074,
-    ToolbarInsert = 1075,
-    ToolbarRemove = 1076,
-    ToolbarIndicatorCurrent = 1082,
-    ToolbarIndicatorGrid = 1083,
-    ToolbarIndicatorDrag = 1084,
-    ToolbarHint = 1117,
-};
+using song::ToolbarControl;
+using enum song::ToolbarControl;
 
 // The N of a "+N" button (1, 2, 3, 4, 8 or 16) and whether it selects all tracks; N is 0 for
 // any other control.

@@ -10,6 +10,7 @@
 #include "editor/engine_port.h"
 #include "song/document.h"
 #include "song/preferences.h"
+#include "song/random.h"
 #include "song/recent_files.h"
 #include "song/settings.h"
 #include "song/song.h"
@@ -17,8 +18,15 @@
 #include "editor/render_inputs.h"
 #include "editor/track_recency.h"
 #include "editor/view_state.h"
+#include "sound/midi_export.h"
 
 namespace tav::editor {
+
+// The instruments dialog's settings that last for the run.
+struct InstrumentsMemory {
+    int previewKey = 36;  // 0..95
+    int layout = 0;       // 0, 1 or 2: which row of lists is tall
+};
 
 // One editor's state. A test may make as many as it likes.
 struct Workspace {
@@ -52,6 +60,12 @@ struct Workspace {
     std::string programFolder;
     std::string currentThemePath;
     bool toolbarVisible = true;
+    // The program's one random generator (the random pan and volume, the MIDI programs).
+    song::RandomGenerator random;
+    // The MIDI export options; taken from settings when they are read and written back into
+    // settings after each export dialog, so the settings file keeps them at exit.
+    sound::MidiExportSettings midiExport = sound::MidiExportSettingsFrom(settings.midiExport);
+    InstrumentsMemory instruments;
     // The UI thread's way to the sound engine; never null.
     EnginePort& engine;
 

@@ -3,6 +3,7 @@
 #include "song/document.h"
 
 #include "song/host.h"
+#include "song/song_path.h"
 #include "song/text_table.h"
 
 namespace tav::song {
@@ -15,6 +16,12 @@ constexpr std::size_t TitleSuffixLimit = 20;
 }  // namespace
 
 std::string UntitledName() { return std::string(StringText(UntitledText)); }
+
+const std::string& SetSongFile(Document& document, std::string_view path) {
+    document.songPath = AbsolutePath(path);
+    document.songUntitled = false;
+    return document.songPath;
+}
 
 std::string WindowTitle(const Document& document) {
     const std::string& path = document.songPath;

@@ -2,6 +2,7 @@
 // The document state of the open song: its file, its modified mark and the window title.
 #pragma once
 #include <string>
+#include <string_view>
 
 namespace tav::song {
 
@@ -20,6 +21,11 @@ struct Document {
     // The song has no file yet; Save then asks for a name.
     bool songUntitled = true;
 };
+
+// The document now belongs to the file at `path`: songPath becomes that path made absolute
+// against the current folder (see song_path.h), so the title, the recent files and later saves
+// name the same file from any folder; songUntitled is cleared. Returns the stored path.
+const std::string& SetSongFile(Document& document, std::string_view path);
 
 // The main window's title: "*" when modified, the file name of songPath (after its last '/'),
 // then the suffix " - Tavrelo 3".

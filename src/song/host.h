@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "song/sound_port.h"
+#include "song/tool_window_controls.h"
 
 namespace tav::song {
 
@@ -22,9 +23,6 @@ enum MessageStyle : int {
 
 // The button that closed a message box.
 enum MessageAnswer : int { AnswerOk = 1, AnswerCancel = 2, AnswerYes = 6, AnswerNo = 7 };
-
-// Tool windows whose controls the core writes.
-enum class ToolWindow { Player, Track, EditBar };
 
 // Everything the core asks of the program around it. Every method has a harmless default, so
 // tests override only what they record and headless tools only what they need.
@@ -45,8 +43,16 @@ public:
     virtual void SetScrollX(int x) {}
     virtual void RedrawView() {}
 
-    // A control of a tool window (e.g. the track window's wait box, 1004) gets a text.
-    virtual void SetControlText(ToolWindow window, int control, std::string_view text) {}
+    // A control of a tool window gets a text; each window takes its own controls only.
+    void SetControlText(PlayerControl control, std::string_view text) {
+        WriteControl(ToolWindow::Player, control, text);
+    }
+    void SetControlText(TrackControl control, std::string_view text) {
+        WriteControl(ToolWindow::Track, control, text);
+    }
+    void SetControlText(ToolbarControl control, std::string_view text) {
+        WriteControl(ToolWindow::EditBar, control, text);
+    }
 
     // Menu items by command number.
     virtual void CheckMenuItem(int command, bool checked) {}
@@ -65,6 +71,10 @@ public:
     virtual MessageAnswer ShowMessageWith(int text, std::string_view argument, int caption, int style) {
         return ShowMessage(text, caption, style);
     }
+
+protected:
+    // What SetControlText writes: `control` is a number of `window`'s own enum.
+    virtual void WriteControl(ToolWindow window, int control, std::string_view text) {}
 
 private:
     SilentSound silent_;

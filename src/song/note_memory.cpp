@@ -53,8 +53,8 @@ void RebuildNoteMemory(Song& song, Host& host) {
     }
     host.Sound().SeekPlayback(0);
     host.SetScrollX(0);
-    host.SetControlText(ToolWindow::Player, 1006, "0");
-    host.SetControlText(ToolWindow::Player, 1005, "0");
+    host.SetControlText(PlayerMeasure, "0");
+    host.SetControlText(PlayerStep, "0");
     host.RebuildStrips(song.beatsPerMeasure, song.stepsPerBeat);
 }
 

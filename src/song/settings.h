@@ -18,12 +18,14 @@ struct MainWindowSettings {
     int width = 560;
     int height = 560;
     int windowState = 0;  // 1 = maximised
+    bool operator==(const MainWindowSettings&) const = default;
 };
 
 // A tool window's top-left corner in screen coordinates.
 struct WindowPosition {
     int left = 0;
     int top = 0;
+    bool operator==(const WindowPosition&) const = default;
 };
 
 // "COMMONDIALOG": kept and written back unchanged.
@@ -32,6 +34,7 @@ struct CommonDialogSettings {
     int top = 20;
     int right = 550;
     int bottom = 560;
+    bool operator==(const CommonDialogSettings&) const = default;
 };
 
 // "STANDARD_MIDI_EXPORT": the export's stored defaults.
@@ -39,12 +42,16 @@ struct MidiExportDefaults {
     int repeat = 1;      // 1..65535
     std::string author;  // copyright notice, at most MaxMidiTextLength bytes
     std::string title;   // sequence name, at most MaxMidiTextLength bytes
+    bool operator==(const MidiExportDefaults&) const = default;
 };
 
-// "AUDIO": the output's host API (empty = the default device) and block size in frames.
+// "AUDIO": the output's host API (empty = the default device), block size in frames and the
+// mixer's rate conversion.
 struct AudioSettings {
     std::string api;
     int frames = 256;  // 64..2048
+    std::string resampler = "sinc";  // "linear" or "sinc"
+    bool operator==(const AudioSettings&) const = default;
 };
 
 inline constexpr int MinNoteWidth = 4;
@@ -71,6 +78,7 @@ struct Settings {
     CommonDialogSettings commonDialog;
     MidiExportDefaults midiExport;
     AudioSettings audio;
+    bool operator==(const Settings&) const = default;
 };
 
 // "(C) AUTHOR xxxxx, " and the year in decimal: the default copyright notice.
@@ -81,7 +89,7 @@ int CurrentYear();
 Settings DefaultSettings(int year);
 
 // Reads every key with its default: NoteWidth clamped to 4..16, Repeat to 1..65535, Frames to
-// 64..2048, each preference to 0 or 1 (any non-zero value is on), Author and Title cut to 254
+// 64..2048, Resampler to "linear" or "sinc" (any case; anything else is the default), each preference to 0 or 1 (any non-zero value is on), Author and Title cut to 254
 // bytes, CurrentThemePath emptied when it does not name an existing folder. `year` is the
 // local year for Author's default.
 Settings ReadSettings(const IniFile& ini, int year);

@@ -96,7 +96,7 @@ int SetSongInfo(Song& song, const SongInfo& info, unsigned flags, Host& host) {
         for (int t = 0; t < MelodyTrackCount; ++t) host.Sound().SetMelodyWave(t, 0, song.track(t).pipi);
         for (int s = 0; s < TrackCount - MelodyTrackCount; ++s) host.Sound().LoadDrum("Bass01", s);
     }
-    if (flags & SongInfoWait) host.SetControlText(ToolWindow::Track, 1004, std::to_string(song.wait));
+    if (flags & SongInfoWait) ShowSongSettings(song, host);
     return 1;
 }
 
@@ -108,6 +108,8 @@ void ApplyTrackSounds(const Song& song, Host& host) {
         host.Sound().LoadDrum(DrumNameTable[drum < DrumCount ? drum : 0], t - MelodyTrackCount);
     }
 }
+
+void ShowSongSettings(const Song& song, Host& host) { host.SetControlText(TrackWaitBox, std::to_string(song.wait)); }
 
 int FindFreeNote(const Song& song, int track) {
     const Track& tr = song.track(track);

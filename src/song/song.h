@@ -113,6 +113,10 @@ int SetSongInfo(Song& song, const SongInfo& info, unsigned flags, Host& host);
 // Rebuilds every track's channels from its waveNumber and pipi (drum numbers beyond the
 // table load the first drum).
 void ApplyTrackSounds(const Song& song, Host& host);
+// Shows the song's settings where the tool windows mirror them (the track window's wait box).
+// Called after anything that changes them: a new or loaded song, undo, redo, the song
+// properties, a resolution change.
+void ShowSongSettings(const Song& song, Host& host);
 
 // Pool and list primitives. All take the track explicitly or act on the current track.
 // The first free record in pool order, or NoLink when the pool is full.

@@ -17,15 +17,14 @@ int UndoHistory::Record(const SongBlock& song) {
     ++current_;
     newest_ = current_;
     if (current_ - 31 > oldest_) oldest_ = current_ - 31;
+    // A new step always ends the redo branch, also when it follows an undo back to the start.
+    const bool droppedRedo = canRedo_ != 0;
+    canRedo_ = 0;
     if (canUndo_ == 0) {
         canUndo_ = 1;
         return 1;
     }
-    if (canRedo_ == 1) {
-        canRedo_ = 0;
-        return 2;
-    }
-    return 0;
+    return droppedRedo ? 2 : 0;
 }
 
 int UndoHistory::StepBack(SongBlock& song) {
@@ -128,7 +127,7 @@ void UndoCommand(UndoHistory& history, Song& song, Document& document, Host& hos
     // With nothing undone the items and the mark keep their state (a save stays unmarked).
     host.EnableMenuItem(RedoCommandId, history.canRedo());
     if (result != 1) SetModified(document, history.current() != 0 || history.oldest() != 0, host);
-    host.SetControlText(ToolWindow::Track, 1004, std::to_string(song.wait));
+    ShowSongSettings(song, host);
 }
 
 void RedoCommand(UndoHistory& history, Song& song, Document& document, Host& host) {
@@ -139,7 +138,7 @@ void RedoCommand(UndoHistory& history, Song& song, Document& document, Host& hos
     host.RebuildStrips(song.beatsPerMeasure, song.stepsPerBeat);
     host.RedrawView();
     if (result == 0 || result == 2) SetModified(document, true, host);
-    host.SetControlText(ToolWindow::Track, 1004, std::to_string(song.wait));
+    ShowSongSettings(song, host);
 }
 
 }  // namespace tav::song

@@ -8,6 +8,7 @@
 
 #include "song/song.h"
 #include "sound/instrument_source.h"
+#include "sound/resampler.h"
 
 namespace tav::sound {
 
@@ -16,6 +17,7 @@ struct RenderOptions {
     int sampleRate = 48000;
     int tailMs = 500;       // after the last step every melody note is released, then this much
     std::uint16_t audibleTracks = 0xFFFF;  // tracks whose bit is clear are silent (stems)
+    Resampler resampler = Resampler::Sinc;
 };
 
 // Frames the render will produce for song and options.

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "builtin_resources.h"
+#include "ui/editor_services.h"
 
 namespace tav::ui {
 namespace {
@@ -28,7 +29,7 @@ QPixmap ProgramIcon() {
 
 }  // namespace
 
-AboutDialog::AboutDialog(QWidget* owner, std::function<void()> meow) : QDialog(owner), meow_(std::move(meow)) {
+AboutDialog::AboutDialog(QWidget* owner, EditorServices& services) : QDialog(owner), services_(services) {
     setWindowTitle(QStringLiteral("About Tavrelo"));
     setWindowFlag(Qt::WindowCloseButtonHint, false);
     auto* layout = new QVBoxLayout(this);
@@ -36,7 +37,7 @@ AboutDialog::AboutDialog(QWidget* owner, std::function<void()> meow) : QDialog(o
     layout->addLayout(top);
 
     auto* icon = new QToolButton(this);
-    icon->setObjectName(ControlName(1048));
+    icon->setObjectName(ControlName(AboutControl::Icon));
     icon->setAutoRaise(true);
     const QPixmap pixmap = ProgramIcon();
     icon->setIcon(QIcon(pixmap));
@@ -66,7 +67,7 @@ AboutDialog::AboutDialog(QWidget* owner, std::function<void()> meow) : QDialog(o
     auto* row = new QHBoxLayout;
     row->addStretch(1);
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(ControlName(1));
+    ok->setObjectName(ControlName(DialogButton::Ok));
     ok->setDefault(true);
     row->addWidget(ok);
     row->addStretch(1);
@@ -74,7 +75,7 @@ AboutDialog::AboutDialog(QWidget* owner, std::function<void()> meow) : QDialog(o
 
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(icon, &QToolButton::clicked, this, [this] {
-        if (meow_) meow_();
+        services_.PlaySystemSound("CAT");
     });
     ok->setFocus();
 }

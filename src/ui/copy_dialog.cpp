@@ -7,7 +7,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "ui/dialog_commands.h"
+#include "ui/dialog_context.h"
+#include "ui/editor_services.h"
 #include "editor/workspace.h"
 
 namespace tav::ui {
@@ -35,20 +36,20 @@ CopyDialog::CopyDialog(DialogContext& context, const QString& caption, bool trac
 
     fields_->addWidget(new QLabel(QStringLiteral("From"), this), 1, 0);
     column = 1;
-    if (trackFields) fields_->addWidget(MakeEdit(1026, false, 36), 1, column++);
-    fields_->addWidget(MakeEdit(1027, true), 1, column);
-    fields_->addWidget(MakeEdit(1028, true), 1, column + 1);
+    if (trackFields) fields_->addWidget(MakeEdit(CopyControl::SourceTrack, false, 36), 1, column++);
+    fields_->addWidget(MakeEdit(CopyControl::SourceMeasure, true), 1, column);
+    fields_->addWidget(MakeEdit(CopyControl::SourceStep, true), 1, column + 1);
     fields_->addWidget(new QLabel(QStringLiteral("~"), this), 1, column + 2, Qt::AlignCenter);
-    fields_->addWidget(MakeEdit(1020, true), 1, column + 3);
-    fields_->addWidget(MakeEdit(1021, true), 1, column + 4);
+    fields_->addWidget(MakeEdit(CopyControl::EndMeasure, true), 1, column + 3);
+    fields_->addWidget(MakeEdit(CopyControl::EndStep, true), 1, column + 4);
 
     fields_->addWidget(new QLabel(QStringLiteral("To"), this), 2, 0);
     column = 1;
-    if (trackFields) fields_->addWidget(MakeEdit(1005, false, 36), 2, column++);
-    fields_->addWidget(MakeEdit(1022, true), 2, column);
-    fields_->addWidget(MakeEdit(1023, true), 2, column + 1);
+    if (trackFields) fields_->addWidget(MakeEdit(CopyControl::DestTrack, false, 36), 2, column++);
+    fields_->addWidget(MakeEdit(CopyControl::DestMeasure, true), 2, column);
+    fields_->addWidget(MakeEdit(CopyControl::DestStep, true), 2, column + 1);
     fields_->addWidget(new QLabel(QStringLiteral("Times"), this), 2, column + 3, Qt::AlignRight);
-    fields_->addWidget(MakeEdit(1025, true), 2, column + 4);
+    fields_->addWidget(MakeEdit(CopyControl::Times, true), 2, column + 4);
 
     AddOkCancel(layout);
     FillDefaults(trackFields);
@@ -57,21 +58,23 @@ CopyDialog::CopyDialog(DialogContext& context, const QString& caption, bool trac
 void CopyDialog::FillDefaults(bool trackFields) {
     const edit::CopyDialogTexts t = CopyDefaults();
     if (trackFields) {
-        SetDefault(1026, t.sourceTrack);
-        SetDefault(1005, t.destTrack);
+        SetDefault(CopyControl::SourceTrack, t.sourceTrack);
+        SetDefault(CopyControl::DestTrack, t.destTrack);
     }
-    SetDefault(1027, t.sourceMeasure);
-    SetDefault(1028, t.sourceStep);
-    SetDefault(1020, t.endMeasure);
-    SetDefault(1021, t.endStep);
-    SetDefault(1022, t.destMeasure);
-    SetDefault(1023, t.destStep);
-    SetDefault(1025, t.times);
+    SetDefault(CopyControl::SourceMeasure, t.sourceMeasure);
+    SetDefault(CopyControl::SourceStep, t.sourceStep);
+    SetDefault(CopyControl::EndMeasure, t.endMeasure);
+    SetDefault(CopyControl::EndStep, t.endStep);
+    SetDefault(CopyControl::DestMeasure, t.destMeasure);
+    SetDefault(CopyControl::DestStep, t.destStep);
+    SetDefault(CopyControl::Times, t.times);
 }
 
 CopyDialog::Texts CopyDialog::ReadTexts() const {
-    return {Field(1026), Field(1027), Field(1028), Field(1020), Field(1021),
-            Field(1005), Field(1022), Field(1023), Field(1025)};
+    using C = CopyControl;
+    return {Field(C::SourceTrack), Field(C::SourceMeasure), Field(C::SourceStep),
+            Field(C::EndMeasure),  Field(C::EndStep),       Field(C::DestTrack),
+            Field(C::DestMeasure), Field(C::DestStep),      Field(C::Times)};
 }
 
 void CopyDialog::OnOk() {

@@ -10,6 +10,19 @@ class QGridLayout;
 
 namespace tav::ui {
 
+// Boxes of the "Copy" dialog (also in "Multi Copy").
+enum class CopyControl : int {
+    DestTrack = 1005,
+    EndMeasure = 1020,
+    EndStep = 1021,
+    DestMeasure = 1022,
+    DestStep = 1023,
+    Times = 1025,
+    SourceTrack = 1026,
+    SourceMeasure = 1027,
+    SourceStep = 1028,
+};
+
 class CopyDialog : public RangeDialog {
     Q_OBJECT
 public:

@@ -10,6 +10,9 @@
 #include <vector>
 
 namespace tav::editor {
+}  // namespace tav::editor
+
+namespace tav::editor {
 struct Workspace;
 }  // namespace tav::editor
 

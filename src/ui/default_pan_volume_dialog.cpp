@@ -9,7 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ui/dialog_commands.h"
+#include "ui/dialog_context.h"
+#include "ui/editor_services.h"
 #include "ui/range_dialog.h"
 #include "editor/workspace.h"
 
@@ -33,15 +34,15 @@ DefaultPanVolumeDialog::DefaultPanVolumeDialog(DialogContext& context)
         const int row = 1 + t % 8;
         const int column = (t / 8) * 4;
         boxes->addWidget(new QLabel(TrackLetter(t), this), row, column, Qt::AlignCenter);
-        boxes->addWidget(MakeEdit(song::PanBoxes[t], false), row, column + 1);
-        boxes->addWidget(MakeEdit(song::VolumeBoxes[t], false), row, column + 2);
+        boxes->addWidget(MakeEdit(ControlId(song::PanBoxes[t]), false), row, column + 1);
+        boxes->addWidget(MakeEdit(ControlId(song::VolumeBoxes[t]), false), row, column + 2);
     }
     // Tab order: pan then volume of each track, in track order.
     QWidget* previous = nullptr;
     for (int t = 0; t < song::TrackCount; ++t) {
         for (int id : {song::PanBoxes[t], song::VolumeBoxes[t]}) {
-            if (previous) setTabOrder(previous, Control(id));
-            previous = Control(id);
+            if (previous) setTabOrder(previous, Control(ControlId(id)));
+            previous = Control(ControlId(id));
         }
     }
 
@@ -49,20 +50,20 @@ DefaultPanVolumeDialog::DefaultPanVolumeDialog(DialogContext& context)
     layout->addLayout(side);
     auto* files = new QGroupBox(QStringLiteral("File Operations (*.pvi)"), this);
     auto* fileButtons = new QVBoxLayout(files);
-    QPushButton* load = MakeButton(1078, QStringLiteral("Load Default Data"));
-    QPushButton* save = MakeButton(1079, QStringLiteral("Save Default Data"));
+    QPushButton* load = MakeButton(DefaultPanVolumeControl::Load, QStringLiteral("Load Default Data"));
+    QPushButton* save = MakeButton(DefaultPanVolumeControl::Save, QStringLiteral("Save Default Data"));
     fileButtons->addWidget(load);
     fileButtons->addWidget(save);
     side->addWidget(files);
 
     auto* functions = new QGroupBox(QStringLiteral("Functions"), this);
     auto* functionButtons = new QVBoxLayout(functions);
-    QPushButton* copy = MakeButton(1080, QStringLiteral("Copy Track 1 Values to All"));
-    QPushButton* preset = MakeButton(1107, QStringLiteral("Preset 1"));
-    QPushButton* vol95 = MakeButton(1108, QStringLiteral("Vol 95%"));
-    QPushButton* randomPan = MakeButton(1109, QStringLiteral("Random Pan"));
-    QPushButton* randomVol = MakeButton(1111, QStringLiteral("Random Vol"));
-    QPushButton* reset = MakeButton(1112, QStringLiteral("Reset"));
+    QPushButton* copy = MakeButton(DefaultPanVolumeControl::CopyTrack1, QStringLiteral("Copy Track 1 Values to All"));
+    QPushButton* preset = MakeButton(DefaultPanVolumeControl::Preset1, QStringLiteral("Preset 1"));
+    QPushButton* vol95 = MakeButton(DefaultPanVolumeControl::Volume95, QStringLiteral("Vol 95%"));
+    QPushButton* randomPan = MakeButton(DefaultPanVolumeControl::RandomPan, QStringLiteral("Random Pan"));
+    QPushButton* randomVol = MakeButton(DefaultPanVolumeControl::RandomVolume, QStringLiteral("Random Vol"));
+    QPushButton* reset = MakeButton(DefaultPanVolumeControl::Reset, QStringLiteral("Reset"));
     for (QPushButton* b : {copy, preset, vol95, randomPan, randomVol, reset}) {
         b->setParent(functions);
         functionButtons->addWidget(b);
@@ -73,9 +74,9 @@ DefaultPanVolumeDialog::DefaultPanVolumeDialog(DialogContext& context)
     side->addStretch(1);
 
     auto* okCancel = new QHBoxLayout;
-    QPushButton* ok = MakeButton(1, QStringLiteral("OK"));
+    QPushButton* ok = MakeButton(DialogButton::Ok, QStringLiteral("OK"));
     ok->setDefault(true);
-    QPushButton* cancel = MakeButton(2, QStringLiteral("Cancel"));
+    QPushButton* cancel = MakeButton(DialogButton::Cancel, QStringLiteral("Cancel"));
     okCancel->addWidget(ok);
     okCancel->addWidget(cancel);
     side->addLayout(okCancel);
@@ -86,34 +87,34 @@ DefaultPanVolumeDialog::DefaultPanVolumeDialog(DialogContext& context)
     connect(preset, &QPushButton::clicked, this, [this] { Change(song::ApplyPreset1); });
     connect(vol95, &QPushButton::clicked, this, [this] { Change(song::ApplyVolume95); });
     connect(randomPan, &QPushButton::clicked, this, [this] {
-        Change([this](song::DefaultFields& f) { song::RandomizePan(f, *context_.random); });
+        Change([this](song::DefaultFields& f) { song::RandomizePan(f, context_.workspace.random); });
     });
     connect(randomVol, &QPushButton::clicked, this, [this] {
-        Change([this](song::DefaultFields& f) { song::RandomizeVolume(f, *context_.random); });
+        Change([this](song::DefaultFields& f) { song::RandomizeVolume(f, context_.workspace.random); });
     });
     connect(reset, &QPushButton::clicked, this, [this] { Change(song::ResetFields); });
     connect(ok, &QPushButton::clicked, this, &DefaultPanVolumeDialog::OnOk);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     ShowFields(song::FieldsFromSong(*context_.workspace.song));
-    context_.EnableToolWindows(false);
+    context_.services.EnableToolWindows(false);
 }
 
-DefaultPanVolumeDialog::~DefaultPanVolumeDialog() { context_.EnableToolWindows(true); }
+DefaultPanVolumeDialog::~DefaultPanVolumeDialog() { context_.services.EnableToolWindows(true); }
 
 song::DefaultFields DefaultPanVolumeDialog::Fields() const {
     song::DefaultFields fields;
     for (int t = 0; t < song::TrackCount; ++t) {
-        fields.pan[t] = Field(song::PanBoxes[t]);
-        fields.volume[t] = Field(song::VolumeBoxes[t]);
+        fields.pan[t] = Field(ControlId(song::PanBoxes[t]));
+        fields.volume[t] = Field(ControlId(song::VolumeBoxes[t]));
     }
     return fields;
 }
 
 void DefaultPanVolumeDialog::ShowFields(const song::DefaultFields& fields) {
     for (int t = 0; t < song::TrackCount; ++t) {
-        SetText(song::PanBoxes[t], QString::fromStdString(fields.pan[t]));
-        SetText(song::VolumeBoxes[t], QString::fromStdString(fields.volume[t]));
+        SetText(ControlId(song::PanBoxes[t]), QString::fromStdString(fields.pan[t]));
+        SetText(ControlId(song::VolumeBoxes[t]), QString::fromStdString(fields.volume[t]));
     }
 }
 
@@ -127,7 +128,7 @@ void DefaultPanVolumeDialog::Change(Action action) {
 void DefaultPanVolumeDialog::OnOk() {
     const song::DefaultFields fields = Fields();
     if (!song::AcceptDefaultFields(fields, *context_.workspace.song, host_)) {
-        if (QWidget* bad = Control(song::CheckDefaultFields(fields).control)) bad->setFocus();
+        if (QWidget* bad = Control(ControlId(song::CheckDefaultFields(fields).control))) bad->setFocus();
         return;
     }
     accept();
@@ -141,14 +142,14 @@ QString DefaultPanVolumeDialog::ProposedPviName() const {
 }
 
 void DefaultPanVolumeDialog::OnLoad() {
-    const QString path = context_.ChooseFile({false, 66, 108, QStringLiteral("pvi"), ProposedPviName()});
+    const QString path = context_.services.ChooseFile({false, 66, 108, QStringLiteral("pvi"), ProposedPviName()});
     if (path.isEmpty()) return;
     song::DefaultFields fields = Fields();
     if (song::LoadPviIntoFields(path.toStdString(), fields, host_)) ShowFields(fields);
 }
 
 void DefaultPanVolumeDialog::OnSave() {
-    const QString path = context_.ChooseFile({true, 65, 108, QStringLiteral("pvi"), ProposedPviName()});
+    const QString path = context_.services.ChooseFile({true, 65, 108, QStringLiteral("pvi"), ProposedPviName()});
     if (path.isEmpty()) return;
     song::SavePviFromFields(path.toStdString(), Fields());
 }

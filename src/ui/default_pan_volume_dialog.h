@@ -6,6 +6,18 @@
 
 namespace tav::ui {
 
+// Buttons of the "Default Pan/Volume" dialog (the boxes are song::PanBoxes and song::VolumeBoxes).
+enum class DefaultPanVolumeControl : int {
+    Load = 1078,
+    Save = 1079,
+    CopyTrack1 = 1080,
+    Preset1 = 1107,
+    Volume95 = 1108,
+    RandomPan = 1109,
+    RandomVolume = 1111,
+    Reset = 1112,
+};
+
 struct DialogContext;
 
 // Shows the song's defaultPan and defaultVolume tables in 32 boxes; the buttons change only

@@ -7,7 +7,8 @@
 #include <QVBoxLayout>
 
 #include "edit/range_dialog_fields.h"
-#include "ui/dialog_commands.h"
+#include "ui/dialog_context.h"
+#include "ui/editor_services.h"
 #include "editor/workspace.h"
 
 namespace tav::ui {
@@ -16,9 +17,9 @@ DeleteDialog::DeleteDialog(DialogContext& context) : RangeDialog(context, QStrin
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
     layout->addLayout(grid);
-    QWidget* track = MakeEdit(1004, false, 36);
-    QWidget* from = MakeEdit(1018, true);
-    QWidget* to = MakeEdit(1019, true);
+    QWidget* track = MakeEdit(DeleteControl::Track, false, 36);
+    QWidget* from = MakeEdit(DeleteControl::From, true);
+    QWidget* to = MakeEdit(DeleteControl::To, true);
     grid->addWidget(MakeLabel(QStringLiteral("&Track"), track), 0, 0);
     grid->addWidget(MakeLabel(QStringLiteral("&From"), from), 0, 1);
     grid->addWidget(MakeLabel(QStringLiteral("T&o"), to), 0, 2);
@@ -29,13 +30,14 @@ DeleteDialog::DeleteDialog(DialogContext& context) : RangeDialog(context, QStrin
     AddOkCancel(layout);
 
     const edit::MeasureRangeTexts t = RangeDefaults();
-    SetDefault(1004, t.track);
-    SetDefault(1018, t.fromMeasure);
-    SetDefault(1019, t.toMeasure);
+    SetDefault(DeleteControl::Track, t.track);
+    SetDefault(DeleteControl::From, t.fromMeasure);
+    SetDefault(DeleteControl::To, t.toMeasure);
 }
 
 void DeleteDialog::OnOk() {
-    const std::string track = Field(1004), from = Field(1018), to = Field(1019);
+    const std::string track = Field(DeleteControl::Track), from = Field(DeleteControl::From),
+                      to = Field(DeleteControl::To);
     const edit::DeleteDialogResult checked = edit::CheckDeleteDialog({track, from, to}, StepsPerMeasure());
     if (checked.ignored || Failed(checked.error)) return;
     RecordUndo();

@@ -5,6 +5,13 @@
 
 namespace tav::ui {
 
+// Boxes of the "Delete" dialog.
+enum class DeleteControl : int {
+    Track = 1004,
+    From = 1018,
+    To = 1019,
+};
+
 class DeleteDialog : public RangeDialog {
     Q_OBJECT
 public:

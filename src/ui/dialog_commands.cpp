@@ -1,10 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Command numbers to dialogs, and the dialog context's hooks.
+// Command numbers to dialogs.
 #include "ui/dialog_commands.h"
-
-#include <QDesktopServices>
-#include <QFileDialog>
-#include <QUrl>
 
 #include "song/note_memory.h"
 #include "song/text_table.h"
@@ -26,10 +22,6 @@
 
 namespace tav::ui {
 namespace {
-
-QString FromView(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 enum class Dialog {
     None,
@@ -82,7 +74,7 @@ void RunModal(Args&&... args) {
 void RunMidiExport(DialogContext& context) {
     MidiExportDialog dialog(context);
     if (dialog.exec() != QDialog::Accepted || dialog.ChosenPath().isEmpty()) return;
-    sound::ExportMidi(*context.workspace.song, context.midiExport, dialog.ChosenPath().toStdString(),
+    sound::ExportMidi(*context.workspace.song, context.workspace.midiExport, dialog.ChosenPath().toStdString(),
                       context.host);
 }
 
@@ -94,63 +86,15 @@ void RunThemes(DialogContext& context) {
 }
 
 void RunAbout(DialogContext& context) {
-    auto meow = [&context] {
-        if (context.playSystemSound) context.playSystemSound("CAT");
-    };
-    meow();
-    context.EnableToolWindows(false);
-    AboutDialog dialog(context.owner, meow);
+    EditorServices& services = context.services;
+    services.PlaySystemSound("CAT");
+    services.EnableToolWindows(false);
+    AboutDialog dialog(context.owner, services);
     dialog.exec();
-    context.EnableToolWindows(true);
+    services.EnableToolWindows(true);
 }
 
 }  // namespace
-
-DialogContext::DialogContext(editor::Workspace& ws, song::Host& h, QWidget* o)
-    : workspace(ws), host(h), owner(o), midiExport(sound::MidiExportSettingsFrom(ws.settings.midiExport)) {}
-
-DialogContext::~DialogContext() {
-    if (help) delete help.data();
-}
-
-void DialogContext::EnableToolWindows(bool enabled) const {
-    if (enableToolWindows) enableToolWindows(enabled);
-}
-
-void DialogContext::EnablePlayer(bool enabled) const {
-    if (enablePlayer) enablePlayer(enabled);
-}
-
-QString DialogContext::PlayerMeasureText() const { return playerMeasureText ? playerMeasureText() : QString(); }
-
-void DialogContext::StopAllNotes() const {
-    if (stopAllNotes) stopAllNotes();
-    else host.Sound().StopPreviewNote();
-}
-
-QString DialogContext::ChooseFile(const FileRequest& request) const {
-    if (chooseFile) return chooseFile(request);
-    QFileDialog dialog(owner, FromView(song::StringText(request.titleText)));
-    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setNameFilters(FileDialogFilters(request.filterText));
-    dialog.setDefaultSuffix(request.defaultSuffix);
-    if (!request.proposed.isEmpty()) dialog.selectFile(request.proposed);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
-    return dialog.selectedFiles().first();
-}
-
-QStringList FileDialogFilters(int filterText) {
-    // Items come in pairs: a description that already shows its pattern, then the pattern.
-    const auto items = song::TextListItems(filterText);
-    QStringList filters;
-    for (std::size_t i = 0; i + 1 < items.size(); i += 2) {
-        const QString name = FromView(items[i]);
-        const QString pattern = FromView(items[i + 1]);
-        filters << (name.contains(pattern) ? name : name + QStringLiteral(" (") + pattern + QLatin1Char(')'));
-    }
-    return filters;
-}
 
 bool IsDialogCommand(int command) { return DialogFor(command) != Dialog::None; }
 

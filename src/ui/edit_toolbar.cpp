@@ -24,8 +24,8 @@ constexpr int CaptionHeight = 14;
 
 }  // namespace
 
-EditToolbar::EditToolbar(editor::Workspace& workspace, song::Host& host, QWidget* owner)
-    : FramelessToolWindow(owner), ws_(workspace), actions_(workspace, host) {
+EditToolbar::EditToolbar(editor::Workspace& workspace, song::Host& host, EditorServices& services, QWidget* owner)
+    : FramelessToolWindow(services, owner), ws_(workspace), actions_(workspace, host) {
     setObjectName(QStringLiteral("COPYBD"));
     auto addButton = [this](int control, const QString& text, int x, int y, int w) {
         auto* button = new QPushButton(text, this);
@@ -52,44 +52,44 @@ EditToolbar::EditToolbar(editor::Workspace& workspace, song::Host& host, QWidget
     x += 6 * ButtonWidth + 8;
     addCaption(QStringLiteral("All Tracks"), x, 6 * ButtonWidth);
     for (int i = 0; i < 6; ++i)
-        addButton(editor::ToolbarAllPlus1 + i, QString::fromLatin1(PlusTexts[i]), x + i * ButtonWidth, top, ButtonWidth);
+        addButton(song::ToolbarAllPlus1 + i, QString::fromLatin1(PlusTexts[i]), x + i * ButtonWidth, top, ButtonWidth);
     x += 6 * ButtonWidth + 8;
     addCaption(QStringLiteral("Duplicate"), x, 4 * ButtonWidth);
     for (int i = 0; i < 4; ++i)
-        addButton(editor::ToolbarDuplicate1 + i, QStringLiteral("x%1").arg(i + 1), x + i * ButtonWidth, top, ButtonWidth);
+        addButton(song::ToolbarDuplicate1 + i, QStringLiteral("x%1").arg(i + 1), x + i * ButtonWidth, top, ButtonWidth);
     x += 4 * ButtonWidth + 8;
     // The indicators sit in the caption row above the three range buttons.
     const int indicatorWidth = 48;
-    addLabel(editor::ToolbarIndicatorCurrent, QString(), x, Margin - 2, indicatorWidth, Qt::AlignHCenter);
-    addLabel(editor::ToolbarIndicatorGrid, QString(), x + indicatorWidth, Margin - 2, indicatorWidth, Qt::AlignHCenter);
-    addLabel(editor::ToolbarIndicatorDrag, QString(), x + 2 * indicatorWidth, Margin - 2, indicatorWidth, Qt::AlignHCenter);
-    addButton(editor::ToolbarInsert, QStringLiteral("Insert"), x, top, 46);
-    addButton(editor::ToolbarClear, QStringLiteral("Clear"), x + 46, top, 46);
-    addButton(editor::ToolbarRemove, QStringLiteral("Remove"), x + 92, top, 56);
+    addLabel(song::ToolbarIndicatorCurrent, QString(), x, Margin - 2, indicatorWidth, Qt::AlignHCenter);
+    addLabel(song::ToolbarIndicatorGrid, QString(), x + indicatorWidth, Margin - 2, indicatorWidth, Qt::AlignHCenter);
+    addLabel(song::ToolbarIndicatorDrag, QString(), x + 2 * indicatorWidth, Margin - 2, indicatorWidth, Qt::AlignHCenter);
+    addButton(song::ToolbarInsert, QStringLiteral("Insert"), x, top, 46);
+    addButton(song::ToolbarClear, QStringLiteral("Clear"), x + 46, top, 46);
+    addButton(song::ToolbarRemove, QStringLiteral("Remove"), x + 92, top, 56);
     x += 148 + 6;
-    addButton(editor::ToolbarHide, QString(), x, Margin, 10);
+    addButton(song::ToolbarHide, QString(), x, Margin, 10);
     const int width = x + 10 + Margin;
 
     // The status and hint lines each get a row of the full width: their texts are whole
     // sentences (the longest status runs to some ninety characters).
     const int statusTop = top + ButtonHeight + 3;
     const int hintTop = statusTop + CaptionHeight + 2;
-    addLabel(editor::ToolbarStatus, QStringLiteral("Tavrelo 3"), Margin, statusTop, width - 2 * Margin, Qt::AlignLeft);
-    addLabel(editor::ToolbarHint, QString(), Margin, hintTop, width - 2 * Margin, Qt::AlignLeft);
+    addLabel(song::ToolbarStatus, QStringLiteral("Tavrelo 3"), Margin, statusTop, width - 2 * Margin, Qt::AlignLeft);
+    addLabel(song::ToolbarHint, QString(), Margin, hintTop, width - 2 * Margin, Qt::AlignLeft);
     setFixedSize(width, hintTop + CaptionHeight + 2 + Margin);
 
     // The status line reads "Tavrelo 3" until the first edit sets a status text.
-    if (!ws_.status.text.empty()) SetControlText(editor::ToolbarStatus, QString::fromStdString(ws_.status.text));
+    if (!ws_.status.text.empty()) SetControlText(song::ToolbarStatus, QString::fromStdString(ws_.status.text));
     ShowIndicators();
 }
 
 bool EditToolbar::Command(int control) {
-    const bool button = control == editor::ToolbarHide || editor::MeasureButtonFor(control).measures ||
-                        (control >= editor::ToolbarDuplicate1 && control < editor::ToolbarDuplicate1 + 4) ||
-                        control == editor::ToolbarClear || control == editor::ToolbarInsert || control == editor::ToolbarRemove;
+    const bool button = control == song::ToolbarHide || editor::MeasureButtonFor(control).measures ||
+                        (control >= song::ToolbarDuplicate1 && control < song::ToolbarDuplicate1 + 4) ||
+                        control == song::ToolbarClear || control == song::ToolbarInsert || control == song::ToolbarRemove;
     if (!button) return false;
     if (!ws_.Playing()) {
-        if (control == editor::ToolbarHide) {
+        if (control == song::ToolbarHide) {
             HideToolbar();
             return true;
         }
@@ -102,22 +102,22 @@ bool EditToolbar::Command(int control) {
 
 void EditToolbar::HideToolbar() {
     hide();
-    if (shownChanged) shownChanged(false);
+    ws_.toolbarVisible = false;
 }
 
-void EditToolbar::SetControlText(int control, const QString& text) {
+void EditToolbar::SetControlText(editor::ToolbarControl control, const QString& text) {
     if (const auto it = labels_.find(control); it != labels_.end()) it->second->setText(text);
 }
 
-QString EditToolbar::ControlText(int control) const {
+QString EditToolbar::ControlText(editor::ToolbarControl control) const {
     const auto it = labels_.find(control);
     return it == labels_.end() ? QString() : it->second->text();
 }
 
 void EditToolbar::ShowIndicators(int alwaysCurrent, int gridMode, int dragMode) {
-    SetControlText(editor::ToolbarIndicatorCurrent, alwaysCurrent ? QStringLiteral("Current") : QString());
-    SetControlText(editor::ToolbarIndicatorGrid, gridMode ? QStringLiteral("Grid") : QString());
-    SetControlText(editor::ToolbarIndicatorDrag, dragMode ? QStringLiteral("Drag") : QString());
+    SetControlText(song::ToolbarIndicatorCurrent, alwaysCurrent ? QStringLiteral("Current") : QString());
+    SetControlText(song::ToolbarIndicatorGrid, gridMode ? QStringLiteral("Grid") : QString());
+    SetControlText(song::ToolbarIndicatorDrag, dragMode ? QStringLiteral("Drag") : QString());
 }
 
 void EditToolbar::ShowIndicators() {

@@ -3,7 +3,6 @@
 // status line, the hint line and the three indicators.
 #pragma once
 #include <QString>
-#include <functional>
 #include <map>
 
 #include "ui/frameless_tool_window.h"
@@ -21,24 +20,23 @@ struct Workspace;
 
 namespace tav::ui {
 
+class EditorServices;
 
 // UI thread. The window is shown and hidden, never destroyed before its owner.
 class EditToolbar : public FramelessToolWindow {
     Q_OBJECT
 public:
-    EditToolbar(editor::Workspace& workspace, song::Host& host, QWidget* owner);
-
-    // Called with false when the toolbar hides itself (its small button or a close).
-    std::function<void(bool shown)> shownChanged;
+    // Hiding itself (its small button or a close) clears workspace.toolbarVisible.
+    EditToolbar(editor::Workspace& workspace, song::Host& host, EditorServices& services, QWidget* owner);
 
     // A button's click: skipped while the song plays; otherwise its action runs. Then the
     // indicators are refreshed and the main window gets the focus, except after the hide
     // button, which only hides the window. False for a control that is no button.
     bool Command(int control);
 
-    // Writes a text into 1074, 1117 or an indicator.
-    void SetControlText(int control, const QString& text);
-    QString ControlText(int control) const;
+    // Writes a text into the status line, the hint line or an indicator.
+    void SetControlText(editor::ToolbarControl control, const QString& text);
+    QString ControlText(editor::ToolbarControl control) const;
     // The indicators "Current", "Grid" and "Drag" from the given flags, or from the preferences.
     void ShowIndicators(int alwaysCurrent, int gridMode, int dragMode);
     void ShowIndicators();

@@ -63,6 +63,7 @@ void EditorSession::Start(const QString& songArgument) {
                                                      : options_.settingsPath;
     const song::IniFile ini = song::IniFile::Load(ws_.settingsPath);
     ws_.settings = song::ReadSettings(ini, song::CurrentYear());
+    ws_.midiExport = sound::MidiExportSettingsFrom(ws_.settings.midiExport);
     const std::string exe = options_.executablePath;
     const std::size_t slash = exe.rfind('/');
     ws_.programFolder = slash == std::string::npos ? std::string("./") : exe.substr(0, slash + 1);
@@ -123,8 +124,8 @@ void EditorSession::Start(const QString& songArgument) {
     window_->ShowToolWindows();
     song::SetModified(ws_.document, false, host);
     song::ClearUndoHistory(*ws_.history, host);
-    host.SetControlText(song::ToolWindow::Track, 1004, std::to_string(ws_.song->wait));
-    host.SetControlText(song::ToolWindow::Track, 1005, "1");
+    song::ShowSongSettings(*ws_.song, host);
+    host.SetControlText(song::TrackNameBox, "1");
 
     // No lost work: a copy of the modified song every two minutes, and one at once on a crash.
     const std::string recoveryFolder = options_.recoveryFolder.empty() ? RecoveryFolder() : options_.recoveryFolder;

@@ -13,7 +13,7 @@
 
 namespace tav::ui {
 
-QString ControlName(int control) { return QString::number(control); }
+QString ControlName(ControlId control) { return QString::number(control.number()); }
 
 SelectingLineEdit::SelectingLineEdit(QWidget* parent) : QLineEdit(parent) {}
 
@@ -30,39 +30,39 @@ FieldDialog::FieldDialog(song::Host& host, const QString& caption, QWidget* pare
     setWindowTitle(caption);
 }
 
-QWidget* FieldDialog::Control(int control) const {
+QWidget* FieldDialog::Control(ControlId control) const {
     return findChild<QWidget*>(ControlName(control));
 }
 
-QLineEdit* FieldDialog::Edit(int control) const { return findChild<QLineEdit*>(ControlName(control)); }
+QLineEdit* FieldDialog::Edit(ControlId control) const { return findChild<QLineEdit*>(ControlName(control)); }
 
-QAbstractButton* FieldDialog::Button(int control) const {
+QAbstractButton* FieldDialog::Button(ControlId control) const {
     return findChild<QAbstractButton*>(ControlName(control));
 }
 
-QString FieldDialog::Text(int control) const {
+QString FieldDialog::Text(ControlId control) const {
     const QLineEdit* edit = Edit(control);
     return edit ? edit->text() : QString();
 }
 
-std::string FieldDialog::Field(int control) const { return Text(control).toStdString(); }
+std::string FieldDialog::Field(ControlId control) const { return Text(control).toStdString(); }
 
-void FieldDialog::SetText(int control, const QString& text) {
+void FieldDialog::SetText(ControlId control, const QString& text) {
     if (QLineEdit* edit = Edit(control)) edit->setText(text);
 }
 
-void FieldDialog::SetNumber(int control, long long value) { SetText(control, QString::number(value)); }
+void FieldDialog::SetNumber(ControlId control, long long value) { SetText(control, QString::number(value)); }
 
-bool FieldDialog::Checked(int control) const {
+bool FieldDialog::Checked(ControlId control) const {
     const QAbstractButton* b = Button(control);
     return b && b->isChecked();
 }
 
-void FieldDialog::SetChecked(int control, bool checked) {
+void FieldDialog::SetChecked(ControlId control, bool checked) {
     if (QAbstractButton* b = Button(control)) b->setChecked(checked);
 }
 
-SelectingLineEdit* FieldDialog::MakeEdit(int control, bool numeric, int width) {
+SelectingLineEdit* FieldDialog::MakeEdit(ControlId control, bool numeric, int width) {
     auto* edit = new SelectingLineEdit(this);
     edit->setObjectName(ControlName(control));
     if (numeric) {
@@ -73,7 +73,7 @@ SelectingLineEdit* FieldDialog::MakeEdit(int control, bool numeric, int width) {
     return edit;
 }
 
-QPushButton* FieldDialog::MakeButton(int control, const QString& text) {
+QPushButton* FieldDialog::MakeButton(ControlId control, const QString& text) {
     auto* button = new QPushButton(text, this);
     button->setObjectName(ControlName(control));
     // Enter presses the button that has the focus; from any other control it presses the
@@ -82,13 +82,13 @@ QPushButton* FieldDialog::MakeButton(int control, const QString& text) {
     return button;
 }
 
-QCheckBox* FieldDialog::MakeCheck(int control, const QString& text) {
+QCheckBox* FieldDialog::MakeCheck(ControlId control, const QString& text) {
     auto* box = new QCheckBox(text, this);
     box->setObjectName(ControlName(control));
     return box;
 }
 
-QRadioButton* FieldDialog::MakeRadio(int control, const QString& text) {
+QRadioButton* FieldDialog::MakeRadio(ControlId control, const QString& text) {
     auto* radio = new QRadioButton(text, this);
     radio->setObjectName(ControlName(control));
     return radio;

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QString>
 #include <string>
+#include <type_traits>
 
 #include "song/host.h"
 
@@ -17,6 +18,23 @@ class QRadioButton;
 
 namespace tav::ui {
 
+// A dialog control's number: a value of the dialog's own control enum, or an entry of one of
+// its tables of per-track controls (spelled out as ControlId(number)).
+class ControlId {
+public:
+    template <typename E>
+        requires std::is_enum_v<E>
+    constexpr ControlId(E control) : number_(static_cast<int>(control)) {}
+    constexpr explicit ControlId(int number) : number_(number) {}
+    constexpr int number() const { return number_; }
+
+private:
+    int number_;
+};
+
+// The buttons every dialog numbers alike.
+enum class DialogButton : int { Ok = 1, Cancel = 2 };
+
 // A one-line box whose whole text is selected whenever it gets the focus.
 class SelectingLineEdit : public QLineEdit {
     Q_OBJECT
@@ -27,31 +45,31 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
 };
 
-// A dialog whose controls are named by their control numbers ("1004").
+// A dialog whose controls are named by their control numbers ("1004"), given by name.
 class FieldDialog : public QDialog {
     Q_OBJECT
 public:
     FieldDialog(song::Host& host, const QString& caption, QWidget* parent);
 
     // The control with that number, or null.
-    QWidget* Control(int control) const;
-    QLineEdit* Edit(int control) const;
-    QAbstractButton* Button(int control) const;
+    QWidget* Control(ControlId control) const;
+    QLineEdit* Edit(ControlId control) const;
+    QAbstractButton* Button(ControlId control) const;
 
-    QString Text(int control) const;
+    QString Text(ControlId control) const;
     // The box's text as bytes for the field readers.
-    std::string Field(int control) const;
-    void SetText(int control, const QString& text);
-    void SetNumber(int control, long long value);
-    bool Checked(int control) const;
-    void SetChecked(int control, bool checked);
+    std::string Field(ControlId control) const;
+    void SetText(ControlId control, const QString& text);
+    void SetNumber(ControlId control, long long value);
+    bool Checked(ControlId control) const;
+    void SetChecked(ControlId control, bool checked);
 
 protected:
     // Makes a box; numeric boxes take digits only (typed text; set text is not filtered).
-    SelectingLineEdit* MakeEdit(int control, bool numeric, int width = 48);
-    QPushButton* MakeButton(int control, const QString& text);
-    QCheckBox* MakeCheck(int control, const QString& text);
-    QRadioButton* MakeRadio(int control, const QString& text);
+    SelectingLineEdit* MakeEdit(ControlId control, bool numeric, int width = 48);
+    QPushButton* MakeButton(ControlId control, const QString& text);
+    QCheckBox* MakeCheck(ControlId control, const QString& text);
+    QRadioButton* MakeRadio(ControlId control, const QString& text);
     QLabel* MakeLabel(const QString& text, QWidget* buddy = nullptr);
 
     // Shows a message of the text table through the host.
@@ -61,6 +79,6 @@ protected:
 };
 
 // The control number as an object name.
-QString ControlName(int control);
+QString ControlName(ControlId control);
 
 }  // namespace tav::ui

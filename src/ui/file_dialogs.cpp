@@ -7,7 +7,7 @@
 #include <QUrl>
 
 #include "song/text_table.h"
-#include "ui/dialog_commands.h"
+#include "ui/file_filters.h"
 
 namespace tav::ui {
 

@@ -6,13 +6,14 @@
 #include <QMouseEvent>
 #include <QWindow>
 
+#include "ui/editor_services.h"
 #include "ui/screen_placement.h"
 #include "ui/themes.h"
 
 namespace tav::ui {
 
-FramelessToolWindow::FramelessToolWindow(QWidget* owner)
-    : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint) {
+FramelessToolWindow::FramelessToolWindow(EditorServices& services, QWidget* owner)
+    : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint), services_(services) {
     setAttribute(Qt::WA_DeleteOnClose, false);
 }
 
@@ -20,9 +21,7 @@ FramelessToolWindow::FramelessToolWindow(QWidget* owner)
 // file) could never be dragged back, so such a position is pulled onto the primary screen.
 void FramelessToolWindow::PlaceAt(int left, int top) { move(PlaceOnSomeScreen(left, top, size())); }
 
-void FramelessToolWindow::FocusMain() const {
-    if (focusMain) focusMain();
-}
+void FramelessToolWindow::FocusMain() const { services_.FocusMain(); }
 
 void FramelessToolWindow::SetButtonPicture(QAbstractButton* button, const char* picture, int width,
                                            int height, const QString& text, const QString& themePath) {

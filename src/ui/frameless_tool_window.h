@@ -3,11 +3,12 @@
 #pragma once
 #include <QPoint>
 #include <QWidget>
-#include <functional>
 
 class QAbstractButton;
 
 namespace tav::ui {
+
+class EditorServices;
 
 // A tool window owned by `owner` (it stays above it and closes with it), with no frame or
 // caption; pressing the left button on its background and moving the mouse moves it.
@@ -15,10 +16,7 @@ namespace tav::ui {
 class FramelessToolWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit FramelessToolWindow(QWidget* owner);
-
-    // Called after each command so the keyboard goes back to the main window.
-    std::function<void()> focusMain;
+    FramelessToolWindow(EditorServices& services, QWidget* owner);
 
     // Places the window's top-left corner at (left, top) in screen coordinates, size unchanged.
     // A position that would leave the whole window off every screen is moved onto the nearest
@@ -26,6 +24,7 @@ public:
     void PlaceAt(int left, int top);
 
 protected:
+    // After each command the keyboard goes back to the main window.
     void FocusMain() const;
     // Sets the picture of a button (width x height px) from the theme; the button keeps `text`
     // only while no picture could be read.
@@ -35,6 +34,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+
+    EditorServices& services_;
 
 private:
     bool dragging_ = false;

@@ -27,7 +27,7 @@ HelpWindow::HelpWindow(QWidget* owner) : QDialog(owner) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 6);
     text_ = new QTextBrowser(this);
-    text_->setObjectName(ControlName(1004));
+    text_->setObjectName(ControlName(HelpControl::Text));
     text_->setOpenLinks(false);
     text_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     text_->setMarkdown(HelpDocument());
@@ -35,7 +35,7 @@ HelpWindow::HelpWindow(QWidget* owner) : QDialog(owner) {
     auto* row = new QHBoxLayout;
     row->addStretch(1);
     auto* close = new QPushButton(QStringLiteral("CLOSE"), this);
-    close->setObjectName(ControlName(2));
+    close->setObjectName(ControlName(DialogButton::Cancel));
     close->setAutoDefault(false);
     row->addWidget(close);
     row->addSpacing(8);

@@ -3,9 +3,16 @@
 #pragma once
 #include <QDialog>
 
+#include "ui/field_dialog.h"
+
 class QTextBrowser;
 
 namespace tav::ui {
+
+// Controls of the help window (its Close is DialogButton::Cancel).
+enum class HelpControl : int {
+    Text = 1004,
+};
 
 inline constexpr int HelpMinimumWidth = 648;
 inline constexpr int HelpMinimumHeight = 329;

@@ -19,7 +19,8 @@
 #include "song/drum_names.h"
 #include "song/text_table.h"
 #include "song/undo_history.h"
-#include "ui/dialog_commands.h"
+#include "ui/dialog_context.h"
+#include "ui/editor_services.h"
 #include "editor/workspace.h"
 
 namespace tav::ui {
@@ -90,6 +91,11 @@ int WaveformAt(int x, int y) {
     return column + 10 * row;
 }
 
+QByteArray BuiltinWaveBank() {
+    const res::Blob blob = res::FindResource("WAVE100");
+    return QByteArray(reinterpret_cast<const char*>(blob.data), static_cast<qsizetype>(blob.size));
+}
+
 QImage DrawWavePicture(const QByteArray& bank) {
     QImage image(WavePictureWidth, WavePictureHeight, QImage::Format_RGB32);
     image.fill(QColor(0x20, 0x24, 0x2c));
@@ -158,7 +164,7 @@ InstrumentsDialog::InstrumentsDialog(DialogContext& context)
 
     for (int t = 0; t < song::TrackCount; ++t) {
         auto* list = new QListWidget(this);
-        list->setObjectName(ControlName(InstrumentLists[t]));
+        list->setObjectName(ControlName(ControlId(InstrumentLists[t])));
         list->installEventFilter(this);
         list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         // The names must fit lists 77 px wide beside their scroll bars.
@@ -168,7 +174,7 @@ InstrumentsDialog::InstrumentsDialog(DialogContext& context)
         list->setTextElideMode(Qt::ElideNone);
         lists_[t] = list;
         auto* label = new QLabel(this);
-        label->setObjectName(ControlName(FirstColumnLabel + t));
+        label->setObjectName(ControlName(ControlId(FirstColumnLabel + t)));
         label->setAlignment(Qt::AlignCenter);
         const int i = t % 8;
         place(label, ListX(i), t < 8 ? 36 : 588, ListWidth, 18);
@@ -178,44 +184,40 @@ InstrumentsDialog::InstrumentsDialog(DialogContext& context)
 
     // Frequency and pipi boxes of the melody tracks, under the drum names.
     for (int t = 0; t < song::MelodyTrackCount; ++t) {
-        SelectingLineEdit* freq = MakeEdit(FirstInstrumentFrequency + t, true, 0);
+        SelectingLineEdit* freq = MakeEdit(ControlId(FirstInstrumentFrequency + t), true, 0);
         place(freq, ListX(t) + 2, 634, 46, 24);
-        QCheckBox* pipi = MakeCheck(FirstInstrumentPipi + t, QStringLiteral("Pi"));
+        QCheckBox* pipi = MakeCheck(ControlId(FirstInstrumentPipi + t), QStringLiteral("Pi"));
         place(pipi, ListX(t) + 52, 634, 24, 24);
         pipi->setText(QString());
         pipi->setToolTip(QStringLiteral("pipi"));
     }
     place(new QLabel(QStringLiteral("<- freq & pipi"), this), WavePictureX, 636, 160, 20);
 
-    const QByteArray bank = [this] {
-        if (context_.waveBankBytes) return context_.waveBankBytes();
-        const res::Blob blob = res::FindResource("WAVE100");
-        return QByteArray(reinterpret_cast<const char*>(blob.data), static_cast<qsizetype>(blob.size));
-    }();
+    const QByteArray bank = context_.services.WaveBankBytes();
     auto* picture = new WavePicture(
         this, DrawWavePicture(bank), [this](int x, int y) { PressAt(x, y); }, [this] { ReleaseMouse(); });
-    picture->setObjectName(ControlName(1084));
+    picture->setObjectName(ControlName(InstrumentsControl::WavePicture));
     picture->move(WavePictureX, WavePictureY);
 
     slider_ = new QSlider(Qt::Horizontal, this);
-    slider_->setObjectName(ControlName(1042));
+    slider_->setObjectName(ControlName(InstrumentsControl::PreviewKey));
     slider_->setRange(0, 95);
     slider_->setTickInterval(12);
     slider_->setTickPosition(QSlider::TicksBelow);
     place(slider_, WavePictureX, 574, 290, 30);
     noteLabel_ = new QLabel(QStringLiteral("Note"), this);
-    noteLabel_->setObjectName(ControlName(1106));
+    noteLabel_->setObjectName(ControlName(InstrumentsControl::NoteLabel));
     place(noteLabel_, WavePictureX + 300, 578, 60, 20);
     connect(slider_, &QSlider::valueChanged, this, [this](int key) {
-        context_.instruments.previewKey = key;
+        context_.workspace.instruments.previewKey = key;
         noteLabel_->setText(NoteName(key));
     });
 
-    QPushButton* reset = MakeButton(1043, QStringLiteral("reset"));
-    QPushButton* height = MakeButton(1102, QStringLiteral("Change &ListBox Height"));
-    QPushButton* save = MakeButton(1, QStringLiteral("Save"));
+    QPushButton* reset = MakeButton(InstrumentsControl::ResetKey, QStringLiteral("reset"));
+    QPushButton* height = MakeButton(InstrumentsControl::ListHeight, QStringLiteral("Change &ListBox Height"));
+    QPushButton* save = MakeButton(DialogButton::Ok, QStringLiteral("Save"));
     save->setDefault(true);
-    QPushButton* cancel = MakeButton(2, QStringLiteral("Cancel"));
+    QPushButton* cancel = MakeButton(DialogButton::Cancel, QStringLiteral("Cancel"));
     place(reset, WavePictureX, 664, 64, 28);
     place(height, WavePictureX + 70, 664, 172, 28);
     place(save, WavePictureX + 248, 664, 64, 28);
@@ -233,27 +235,27 @@ InstrumentsDialog::InstrumentsDialog(DialogContext& context)
     };
     for (QListWidget* list : lists_) chain(list);
     for (int t = 0; t < song::MelodyTrackCount; ++t) {
-        chain(Control(FirstInstrumentFrequency + t));
-        chain(Control(FirstInstrumentPipi + t));
+        chain(Control(ControlId(FirstInstrumentFrequency + t)));
+        chain(Control(ControlId(FirstInstrumentPipi + t)));
     }
     for (QWidget* w : std::initializer_list<QWidget*>{slider_, reset, height, save, cancel}) chain(w);
 
     Open();
-    context_.EnableToolWindows(false);
+    context_.services.EnableToolWindows(false);
 }
 
-InstrumentsDialog::~InstrumentsDialog() { context_.EnableToolWindows(true); }
+InstrumentsDialog::~InstrumentsDialog() { context_.services.EnableToolWindows(true); }
 
 void InstrumentsDialog::Open() {
     working_ = song::GetSongInfo(*context_.workspace.song);
     for (int t = 0; t < song::MelodyTrackCount; ++t) {
-        SetNumber(FirstInstrumentFrequency + t, working_.trackInfo[t].frequency);
-        SetChecked(FirstInstrumentPipi + t, working_.trackInfo[t].pipi != 0);
+        SetNumber(ControlId(FirstInstrumentFrequency + t), working_.trackInfo[t].frequency);
+        SetChecked(ControlId(FirstInstrumentPipi + t), working_.trackInfo[t].pipi != 0);
     }
     FillLists();
     {
         const QSignalBlocker block(slider_);
-        slider_->setValue(context_.instruments.previewKey);
+        slider_->setValue(context_.workspace.instruments.previewKey);
     }
     SetActive(0);
     ApplyLayout();
@@ -281,7 +283,7 @@ void InstrumentsDialog::FillLists() {
 }
 
 void InstrumentsDialog::ApplyLayout() {
-    const int layout = std::clamp(context_.instruments.layout, 0, 2);
+    const int layout = std::clamp(context_.workspace.instruments.layout, 0, 2);
     const ListLayout& l = Layouts[layout];
     for (int t = 0; t < song::TrackCount; ++t) {
         const int i = t % 8;
@@ -303,7 +305,7 @@ void InstrumentsDialog::SetActive(int column) {
 void InstrumentsDialog::OnListRow(int track, int row) {
     if (filling_ || row < 0) return;
     SetActive(track);
-    context_.StopAllNotes();
+    context_.services.StopAllNotes();
     int number = row;
     if (track < song::MelodyTrackCount) {
         host_.Sound().SetMelodyWave(track, number, working_.trackInfo[track].pipi);
@@ -311,7 +313,7 @@ void InstrumentsDialog::OnListRow(int track, int row) {
         number = DrumsByName()[static_cast<std::size_t>(row)];
         host_.Sound().LoadDrum(song::DrumNameTable[number], track - song::MelodyTrackCount);
     }
-    host_.Sound().PlayPreviewNote(track, context_.instruments.previewKey, 240);
+    host_.Sound().PlayPreviewNote(track, context_.workspace.instruments.previewKey, 240);
     working_.trackInfo[track].waveNumber = static_cast<std::uint8_t>(number);
 }
 
@@ -325,17 +327,17 @@ void InstrumentsDialog::PressAt(int x, int y) {
         list->scrollToItem(list->item(std::max(0, n - 9)), QAbstractItemView::PositionAtTop);
     }
     host_.Sound().SetMelodyWave(active_, n, working_.trackInfo[active_].pipi);
-    context_.StopAllNotes();
-    host_.Sound().StartPreviewNote(active_, context_.instruments.previewKey);
+    context_.services.StopAllNotes();
+    host_.Sound().StartPreviewNote(active_, context_.workspace.instruments.previewKey);
     working_.trackInfo[active_].waveNumber = static_cast<std::uint8_t>(n);
 }
 
-void InstrumentsDialog::ReleaseMouse() { context_.StopAllNotes(); }
+void InstrumentsDialog::ReleaseMouse() { context_.services.StopAllNotes(); }
 
 void InstrumentsDialog::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return FieldDialog::mousePressEvent(event);
     const QPoint p = event->position().toPoint();
-    int& layout = context_.instruments.layout;
+    int& layout = context_.workspace.instruments.layout;
     if (p.x() < 646 && p.y() >= 36 && p.y() <= 53) {
         layout = layout == 1 ? 0 : 1;
         ApplyLayout();
@@ -359,7 +361,7 @@ bool InstrumentsDialog::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void InstrumentsDialog::NextLayout() {
-    context_.instruments.layout = (context_.instruments.layout + 1) % 3;
+    context_.workspace.instruments.layout = (context_.workspace.instruments.layout + 1) % 3;
     ApplyLayout();
 }
 
@@ -376,8 +378,8 @@ void InstrumentsDialog::RebuildAllChannels() {
 }
 
 void InstrumentsDialog::OnReset() {
-    context_.instruments.previewKey = 36;
-    context_.instruments.layout = 0;
+    context_.workspace.instruments.previewKey = 36;
+    context_.workspace.instruments.layout = 0;
     Open();
     RebuildAllChannels();
     noteLabel_->setText(QStringLiteral("Note"));
@@ -385,15 +387,15 @@ void InstrumentsDialog::OnReset() {
 
 void InstrumentsDialog::OnSave() {
     editor::Workspace& ws = context_.workspace;
-    context_.StopAllNotes();
+    context_.services.StopAllNotes();
     song::RecordUndo(*ws.history, *ws.song, ws.document, host_);
     std::array<std::string, 8> texts;
     std::array<std::string_view, 8> frequencies;
     std::array<bool, 8> pipi{};
     for (int t = 0; t < song::MelodyTrackCount; ++t) {
-        texts[t] = Field(FirstInstrumentFrequency + t);
+        texts[t] = Field(ControlId(FirstInstrumentFrequency + t));
         frequencies[t] = texts[t];
-        pipi[t] = Checked(FirstInstrumentPipi + t);
+        pipi[t] = Checked(ControlId(FirstInstrumentPipi + t));
     }
     const edit::InstrumentSaveResult result = edit::ReadInstrumentFields(frequencies, pipi, working_);
     if (result.notice.Failed()) Message(result.notice.text, result.notice.caption);
@@ -403,7 +405,7 @@ void InstrumentsDialog::OnSave() {
 }
 
 void InstrumentsDialog::reject() {
-    context_.StopAllNotes();
+    context_.services.StopAllNotes();
     working_ = song::GetSongInfo(*context_.workspace.song);
     RebuildAllChannels();
     FieldDialog::reject();

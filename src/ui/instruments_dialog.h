@@ -16,6 +16,15 @@ class QSlider;
 
 namespace tav::ui {
 
+// Single controls of the "Instruments" dialog (the per-track ones are in the tables below).
+enum class InstrumentsControl : int {
+    PreviewKey = 1042,  // the slider of the key heard
+    ResetKey = 1043,
+    WavePicture = 1084,
+    ListHeight = 1102,  // "Change ListBox Height"
+    NoteLabel = 1106,  // the name of the key heard
+};
+
 struct DialogContext;
 
 // Lists of the melody tracks 0..7, then of the drum tracks 8..15.
@@ -34,6 +43,8 @@ inline constexpr int WavePictureHeight = 491;
 int WaveformAt(int x, int y);
 // The picture of the 100 waveforms of a bank (100 x 256 signed samples), one per grid cell.
 QImage DrawWavePicture(const QByteArray& bank);
+// The built-in waveform bank "WAVE100" (25600 bytes).
+QByteArray BuiltinWaveBank();
 // Note name of a key: "C", "C#", ... "B".
 QString NoteName(int key);
 // Drum numbers in the order of the drum lists (by name), and a drum's place in that order.

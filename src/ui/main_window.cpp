@@ -24,6 +24,7 @@
 #include "sound/midi_export.h"
 #include "ui/dialog_commands.h"
 #include "editor/document_commands.h"
+#include "ui/main_window_services.h"
 #include "ui/file_dialogs.h"
 #include "ui/tool_windows.h"
 #include "ui/wav_export_dialog.h"
@@ -53,12 +54,13 @@ MainWindow::MainWindow(editor::Workspace& workspace, QWidget* parent)
     : QMainWindow(parent), workspace_(workspace), host_(*this) {
     setWindowTitle(QStringLiteral("Tavrelo 3"));
     setMinimumSize(MinimumWindowWidth, MinimumWindowHeight);
+    services_ = std::make_unique<MainWindowServices>(*this);
 
     auto* central = new QWidget(this);
     auto* grid = new QGridLayout(central);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(0);
-    view_ = new PianoRollView(central);
+    view_ = new PianoRollView(*services_, central);
     hBar_ = new QScrollBar(Qt::Horizontal, central);
     vBar_ = new QScrollBar(Qt::Vertical, central);
     grid->addWidget(view_, 0, 0);
@@ -66,22 +68,11 @@ MainWindow::MainWindow(editor::Workspace& workspace, QWidget* parent)
     grid->addWidget(hBar_, 1, 0);
     setCentralWidget(central);
     view_->SetBackBuffer(&renderer_.BackBuffer());
-    view_->onResize = [this](int w, int h) { OnResize(w, h); };
-    view_->onWheel = [this](int delta, bool modified) { ScrollByWheel(delta, modified); };
     connect(hBar_, &QScrollBar::actionTriggered, this, &MainWindow::OnHorizontalAction);
     connect(vBar_, &QScrollBar::actionTriggered, this, &MainWindow::OnVerticalAction);
 
     BuildMenu();
-    dialogs_ = std::make_unique<DialogContext>(workspace_, host_, this);
-    DialogContext& d = *dialogs_;
-    d.applyTheme = [this] { ApplyTheme(); };
-    d.playSystemSound = [this](std::string_view name) {
-        workspace_.engine.PlaySystemSound(name);
-    };
-    d.stopAllNotes = [this] {
-        workspace_.engine.StopAllNotes();
-    };
-    d.playerMeasureText = [this] { return host_.ControlText(song::ToolWindow::Player, 1006); };
+    dialogs_ = std::make_unique<DialogContext>(workspace_, host_, *services_, this);
 
     documents_ = std::make_unique<editor::DocumentContext>(editor::DocumentContext{workspace_, workspace_.recent, host_});
     editor::DocumentContext& doc = *documents_;
@@ -90,19 +81,12 @@ MainWindow::MainWindow(editor::Workspace& workspace, QWidget* parent)
     };
     doc.stopPlayback = [this] { StopPlayback(); };
     doc.invalidateView = [this] { InvalidateView(); };
-    doc.resetMidiPrograms = [this] { sound::ResetMidiPrograms(dialogs_->midiExport); };
     askToSaveChanges = [this] { return AskToSaveChanges(*documents_); };
     instruments_ = std::make_unique<sound::BuiltinInstruments>();
     wavOptions_ = std::make_unique<editor::WavExportOptions>();
 
     // Mouse and playing keyboard: the piano roll's own events and the keys of the whole window.
-    editor::PianoRollWindow callbacks;
-    callbacks.redrawSelectionRow = [this] {
-        RedrawSelectionRow();
-        InvalidateView();
-    };
-    callbacks.selectTrack = [this](int t) { SelectTrack(t); };
-    input_ = std::make_unique<PianoRollInput>(workspace_, host_, *view_, std::move(callbacks));
+    input_ = std::make_unique<PianoRollInput>(workspace_, host_, *view_, *services_);
     view_->installEventFilter(input_.get());
     installEventFilter(input_.get());
     BuildCommands();
@@ -127,14 +111,8 @@ MainWindow::MainWindow(editor::Workspace& workspace, QWidget* parent)
 }
 
 MainWindow::~MainWindow() {
-    // Nothing written through the host may reach the tool windows once they are gone.
-    host_.SetControlSink({});
-    host_.SetIndicatorSink({});
-    if (dialogs_) {
-        dialogs_->enableToolWindows = {};
-        dialogs_->enablePlayer = {};
-        dialogs_->playerMeasureText = {};
-    }
+    // Nothing written through the host may reach the tool windows once they are gone: the
+    // pointer is cleared before they are deleted.
     tools_.reset();
 }
 
@@ -290,8 +268,8 @@ void MainWindow::ShowPositionInPlayer() {
     const song::Song& s = *workspace_.song;
     const int steps = std::max(s.beatsPerMeasure * s.stepsPerBeat, 1);
     const int x = workspace_.view.scrollX;
-    host_.SetControlText(song::ToolWindow::Player, 1006, std::to_string(x / steps));
-    host_.SetControlText(song::ToolWindow::Player, 1005, std::to_string(x % steps));
+    host_.SetControlText(PlayerMeasure, std::to_string(x / steps));
+    host_.SetControlText(PlayerStep, std::to_string(x % steps));
 }
 
 void MainWindow::RedrawView() { renderer_.RedrawView(pictures_, workspace_.MakeRenderInputs()); }
@@ -328,7 +306,7 @@ void MainWindow::Zoom(bool in) {
     RedrawView();
     InvalidateView();
     if (const char* label = editor::ZoomLabel(v.noteWidth))
-        host_.SetControlText(song::ToolWindow::EditBar, HintControl, label);
+        host_.SetControlText(song::ToolbarHint, label);
     ApplyZoomState();
 }
 
@@ -350,7 +328,7 @@ void MainWindow::ShowMenuHint(int command) {
         break;
     case editor::HintKind::Empty: break;
     }
-    host_.SetControlText(song::ToolWindow::EditBar, HintControl, text);
+    host_.SetControlText(song::ToolbarHint, text);
 }
 
 void MainWindow::UpdateTitle() { song::UpdateTitle(workspace_.document, host_); }
@@ -377,32 +355,17 @@ QString MainWindow::StringText(int number) const {
 
 void MainWindow::CreateToolWindows() {
     if (tools_) return;
-    ToolWindowHooks hooks;
-    hooks.dispatch = [this](int command) { Dispatch(command); };
-    hooks.focusMain = [this] {
-        activateWindow();
-        view_->setFocus();
-    };
-    hooks.playingChanged = [this](bool playing) { PlayingChanged(playing); };
-    hooks.scrollHorizontal = [this](int code) { ScrollHorizontal(code); };
-    tools_ = std::make_unique<ToolWindows>(workspace_, host_, this, std::move(hooks), dialogs_.get());
+    tools_ = std::make_unique<ToolWindows>(workspace_, host_, *services_, this);
     ToolWindows* tools = tools_.get();
-    // What the core wrote before the windows existed, then everything it writes from now on.
-    for (song::ToolWindow w : {song::ToolWindow::Player, song::ToolWindow::Track, song::ToolWindow::EditBar})
-        for (int control : {1004, 1005, 1006, 1074, HintControl}) {
-            const QString text = host_.ControlText(w, control);
-            if (!text.isNull()) tools->SetControlText(w, control, text);
-        }
-    host_.SetControlSink([tools](song::ToolWindow w, int control, const QString& text) {
-        tools->SetControlText(w, control, text);
-    });
-    host_.SetIndicatorSink([tools](int alwaysCurrent, int gridMode, int dragMode) {
-        tools->ShowIndicators(alwaysCurrent, gridMode, dragMode);
-    });
-    DialogContext& d = *dialogs_;
-    d.enableToolWindows = [tools](bool enabled) { tools->SetEnabled(enabled); };
-    d.enablePlayer = [tools](bool enabled) { tools->player().setEnabled(enabled); };
-    d.playerMeasureText = [tools] { return tools->ControlText(song::ToolWindow::Player, 1006); };
+    // What the core wrote before the windows existed; the host passes on whatever comes after.
+    constexpr std::pair<song::ToolWindow, int> written[] = {
+        {song::ToolWindow::Player, PlayerStep},    {song::ToolWindow::Player, PlayerMeasure},
+        {song::ToolWindow::Track, TrackWaitBox},   {song::ToolWindow::Track, TrackNameBox},
+        {song::ToolWindow::EditBar, song::ToolbarStatus}, {song::ToolWindow::EditBar, song::ToolbarHint}};
+    for (const auto& [w, control] : written) {
+        const QString text = host_.ControlText(w, control);
+        if (!text.isNull()) tools->SetControlText(w, control, text);
+    }
 }
 
 void MainWindow::ShowToolWindows() {
@@ -416,11 +379,11 @@ void MainWindow::ShowPlayPosition(int measure, int step) {
     if (tools_) return;
     if (measure != shownMeasure_) {
         shownMeasure_ = measure;
-        host_.SetControlText(song::ToolWindow::Player, 1006, std::to_string(measure));
+        host_.SetControlText(PlayerMeasure, std::to_string(measure));
     }
     if (step != shownStep_) {
         shownStep_ = step;
-        host_.SetControlText(song::ToolWindow::Player, 1005, std::to_string(step));
+        host_.SetControlText(PlayerStep, std::to_string(step));
     }
 }
 

@@ -20,6 +20,9 @@ class BuiltinInstruments;
 }
 
 namespace tav::editor {
+}  // namespace tav::editor
+
+namespace tav::editor {
 struct WavExportOptions;
 struct DocumentContext;
 }  // namespace tav::editor
@@ -29,12 +32,11 @@ namespace tav::ui {
 class PianoRollView;
 class PianoRollInput;
 struct DialogContext;
+class MainWindowServices;
 class ToolWindows;
 
 inline constexpr int MinimumWindowWidth = 420;
 inline constexpr int MinimumWindowHeight = 480;
-// The edit toolbar's hint and zoom line.
-inline constexpr int HintControl = 1117;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -125,6 +127,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    friend class MainWindowServices;
     void BuildMenu();
     void BuildCommands();
     void SyncThumbs();
@@ -150,6 +153,7 @@ private:
     QScrollBar* hBar_ = nullptr;
     QScrollBar* vBar_ = nullptr;
     std::map<int, QAction*> actions_;
+    std::unique_ptr<MainWindowServices> services_;
     std::unique_ptr<DialogContext> dialogs_;
     std::unique_ptr<editor::DocumentContext> documents_;
     std::unique_ptr<ToolWindows> tools_;

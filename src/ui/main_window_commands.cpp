@@ -58,8 +58,8 @@ void MainWindow::RunRangeEdit(int command) {
     if (!e) return;
     editor::Workspace& ws = workspace_;
     song::RecordUndo(*ws.history, *ws.song, ws.document, host_);
-    const edit::RangeEditContext context{ws.selection, *dialogs_->random,
-                                         ws.preferences.alwaysCurrent != 0, ws.Playing()};
+    const edit::RangeEditContext context{ws.selection, workspace_.random, ws.preferences.alwaysCurrent != 0,
+                                         ws.Playing()};
     edit::ApplyRangeEdit(*ws.song, context, host_, e->amount, e->target, e->type);
 }
 
@@ -74,25 +74,28 @@ void MainWindow::PlayOrStop() { ForwardToToolWindows(workspace_.Playing() ? Play
 
 bool MainWindow::ForwardToToolWindows(int command) { return tools_ && tools_->Forward(command); }
 
-void MainWindow::ExportWav() { ExportWavCommand(workspace_, *instruments_, *wavOptions_, this); }
+void MainWindow::ExportWav() {
+    DialogWavExportPrompts prompts(this);
+    ExportWavCommand(workspace_, *instruments_, *wavOptions_, this, prompts);
+}
 
 void MainWindow::BuildCommands() {
     using namespace editor;
-    CommandDispatcher& d = dispatcher_;
-    auto each = [&d](std::initializer_list<int> commands, bool whilePlaying, const CommandHandler& h) {
+    editor::CommandDispatcher& d = dispatcher_;
+    auto each = [&d](std::initializer_list<int> commands, bool whilePlaying, const editor::CommandHandler& h) {
         for (int c : commands) d.Add(c, c, whilePlaying, h);
     };
 
     // Commands that work also while the song plays.
     d.Add(CommandFirstSelectTrack, CommandLastSelectTrack, true,
           [this](int c) { SelectTrack(c - CommandFirstSelectTrack); });
-    const CommandHandler forward = [this](int c) { ForwardToToolWindows(c); };
+    const editor::CommandHandler forward = [this](int c) { ForwardToToolWindows(c); };
     d.Add(CommandFirstMuteTrack, CommandLastMuteTrack, true, forward);  // mute boxes of the track window
     d.Add(CommandToggleEditToolbar, CommandToggleEditToolbarKey, true, forward);
     // Recent files: a song playing is stopped before the file replaces it.
-    d.Add(CommandFirstRecent, CommandLastRecent, true, [this](int c) { RunDocumentCommand(c, *documents_); });
-    d.Add(CommandZoomIn, CommandZoomOutKey, true,
-          [this](int c) { Zoom(c == CommandZoomIn || c == CommandZoomInKey); });
+    d.Add(editor::CommandFirstRecent, CommandLastRecent, true, [this](int c) { RunDocumentCommand(c, *documents_); });
+    d.Add(editor::CommandZoomIn, editor::CommandZoomOutKey, true,
+          [this](int c) { Zoom(c == editor::CommandZoomIn || c == editor::CommandZoomInKey); });
 
     // Numbers that do nothing.
     for (int c : {CommandSpaceKey, CommandMenuBarBar, CommandResolutionBlank}) d.AddNothing(c, c);
@@ -125,11 +128,11 @@ void MainWindow::BuildCommands() {
          false, [this](int c) { TogglePreference(c); });
 
     each({CommandStopAllNotes}, false, [this](int) { workspace_.engine.StopAllNotes(); });
-    each({CommandQuit}, false, [this](int) { close(); });
-    each({CommandUndo, CommandUndoKey}, false, [this](int) {
+    each({editor::CommandQuit}, false, [this](int) { close(); });
+    each({editor::CommandUndo, CommandUndoKey}, false, [this](int) {
         song::UndoCommand(*workspace_.history, *workspace_.song, workspace_.document, host_);
     });
-    each({CommandRedo, CommandRedoKey}, false, [this](int) {
+    each({editor::CommandRedo, CommandRedoKey}, false, [this](int) {
         song::RedoCommand(*workspace_.history, *workspace_.song, workspace_.document, host_);
     });
 
@@ -151,8 +154,8 @@ void MainWindow::BuildCommands() {
     d.Add(CommandIncreaseResolution2, CommandReduceResolution3, false, [this](int c) { RunResolution(c); });
 
     // The dialogs, and the commands still to come from the document and tool windows.
-    for (int c : {CommandNew, CommandNewKey, CommandOpen, CommandOpenKey, CommandFirstRecentKey, CommandSave,
-                  CommandSaveKey, CommandSaveAs, CommandSaveAsKey, CommandExportMidi, CommandExportMidiKey,
+    for (int c : {editor::CommandNew, editor::CommandNewKey, editor::CommandOpen, editor::CommandOpenKey, CommandFirstRecentKey, editor::CommandSave,
+                  editor::CommandSaveKey, editor::CommandSaveAs, editor::CommandSaveAsKey, CommandExportMidi, CommandExportMidiKey,
                   CommandClearRecentFiles, CommandInstruments, CommandInstrumentsKey, CommandSongProperties,
                   CommandSongPropertiesKey, CommandDefaultPanVolume, CommandDefaultPanVolumeKey, CommandMemoryUsage,
                   CommandRebuildNoteMemory, CommandCopy, CommandCopyKey, CommandMultiCopy, CommandMultiCopyKey,

@@ -10,7 +10,8 @@
 #include <QVBoxLayout>
 
 #include "song/note_memory.h"
-#include "ui/dialog_commands.h"
+#include "ui/dialog_context.h"
+#include "ui/editor_services.h"
 #include "ui/range_dialog.h"
 #include "editor/workspace.h"
 
@@ -34,8 +35,8 @@ MemoryUsageDialog::MemoryUsageDialog(DialogContext& context)
         const int row = 1 + t % 8;
         const int column = (t / 8) * 4;
         grid->addWidget(new QLabel(TrackLetter(t), this), row, column, Qt::AlignCenter);
-        QLineEdit* used = MakeEdit(song::UsedBoxes[t], false, 56);
-        QLineEdit* free = MakeEdit(song::FreeBoxes[t], false, 56);
+        QLineEdit* used = MakeEdit(ControlId(song::UsedBoxes[t]), false, 56);
+        QLineEdit* free = MakeEdit(ControlId(song::FreeBoxes[t]), false, 56);
         for (QLineEdit* box : {used, free}) {
             box->setReadOnly(true);
             box->setAlignment(Qt::AlignRight);
@@ -48,15 +49,15 @@ MemoryUsageDialog::MemoryUsageDialog(DialogContext& context)
     }
     auto* row = new QHBoxLayout;
     row->addStretch(1);
-    QPushButton* ok = MakeButton(1, QStringLiteral("OK"));
+    QPushButton* ok = MakeButton(DialogButton::Ok, QStringLiteral("OK"));
     ok->setDefault(true);
     row->addWidget(ok);
     layout->addLayout(row);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    context_.EnableToolWindows(false);
+    context_.services.EnableToolWindows(false);
 }
 
-MemoryUsageDialog::~MemoryUsageDialog() { context_.EnableToolWindows(true); }
+MemoryUsageDialog::~MemoryUsageDialog() { context_.services.EnableToolWindows(true); }
 
 void MemoryUsageDialog::reject() {}
 

@@ -17,7 +17,9 @@
 
 #include "edit/dialog_fields.h"
 #include "song/text_table.h"
-#include "ui/dialog_commands.h"
+#include "ui/dialog_context.h"
+#include "ui/editor_services.h"
+#include "ui/file_filters.h"
 #include "ui/field_dialog.h"
 #include "editor/workspace.h"
 
@@ -78,7 +80,7 @@ QString Program16ButtonText() {
 MidiExportDialog::MidiExportDialog(DialogContext& context)
     : QFileDialog(context.owner), context_(context) {
     editor::Workspace& ws = context_.workspace;
-    sound::MidiExportSettings& settings = context_.midiExport;
+    sound::MidiExportSettings& settings = context_.workspace.midiExport;
 
     // The options panel lives inside the dialog, so the dialog is Qt's own.
     setOption(QFileDialog::DontUseNativeDialog, true);
@@ -98,14 +100,14 @@ MidiExportDialog::MidiExportDialog(DialogContext& context)
     auto* texts = new QGridLayout;
     layout->addLayout(texts);
     repeat_ = new SelectingLineEdit(panel);
-    repeat_->setObjectName(ControlName(1004));
+    repeat_->setObjectName(ControlName(MidiExportControl::Repeat));
     repeat_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), repeat_));
     repeat_->setFixedWidth(80);
     title_ = new SelectingLineEdit(panel);
-    title_->setObjectName(ControlName(1006));
+    title_->setObjectName(ControlName(MidiExportControl::Title));
     title_->setMaxLength(sound::MidiTextLimit);
     copyright_ = new SelectingLineEdit(panel);
-    copyright_->setObjectName(ControlName(1005));
+    copyright_->setObjectName(ControlName(MidiExportControl::Copyright));
     copyright_->setMaxLength(sound::MidiTextLimit);
     auto label = [panel](const QString& text, QWidget* buddy) {
         auto* l = new QLabel(text, panel);
@@ -129,7 +131,7 @@ MidiExportDialog::MidiExportDialog(DialogContext& context)
     auto* lists = new QGridLayout(group);
     for (int t = 0; t < song::MelodyTrackCount; ++t) {
         auto* list = new QComboBox(group);
-        list->setObjectName(ControlName(ProgramLists[t]));
+        list->setObjectName(ControlName(ControlId(ProgramLists[t])));
         for (int p = 0; p < 128; ++p) list->addItem(ProgramItemText(p));
         list->setMaxVisibleItems(16);
         programs_[t] = list;
@@ -137,16 +139,16 @@ MidiExportDialog::MidiExportDialog(DialogContext& context)
         lists->addWidget(list, t % 4, (t / 4) * 2 + 1);
     }
     auto* buttons = new QHBoxLayout;
-    auto button = [group](int control, const QString& text) {
+    auto button = [group](MidiExportControl control, const QString& text) {
         auto* b = new QPushButton(text, group);
         b->setObjectName(ControlName(control));
         b->setAutoDefault(false);
         return b;
     };
-    QPushButton* setAll1 = button(1210, QStringLiteral("Set all to 1"));
-    QPushButton* all16 = button(1211, Program16ButtonText());
-    QPushButton* all80 = button(1212, QStringLiteral("All [80: Square Wave]"));
-    QPushButton* random = button(1213, QStringLiteral("Random"));
+    QPushButton* setAll1 = button(MidiExportControl::SetAll1, QStringLiteral("Set all to 1"));
+    QPushButton* all16 = button(MidiExportControl::All16, Program16ButtonText());
+    QPushButton* all80 = button(MidiExportControl::All80, QStringLiteral("All [80: Square Wave]"));
+    QPushButton* random = button(MidiExportControl::Random, QStringLiteral("Random"));
     for (QPushButton* b : {setAll1, all16, all80, random}) buttons->addWidget(b);
     buttons->addStretch(1);
     lists->addLayout(buttons, 4, 0, 1, 4);
@@ -161,7 +163,7 @@ MidiExportDialog::MidiExportDialog(DialogContext& context)
     connect(all16, &QPushButton::clicked, this, [this] { SetAllPrograms(16); });
     connect(all80, &QPushButton::clicked, this, [this] { SetAllPrograms(80); });
     connect(random, &QPushButton::clicked, this, [this] {
-        for (QComboBox* list : programs_) list->setCurrentIndex(context_.random->Next() % 128);
+        for (QComboBox* list : programs_) list->setCurrentIndex(context_.workspace.random.Next() % 128);
     });
 
     repeat_->setText(QString::number(settings.repeat));
@@ -195,7 +197,7 @@ void MidiExportDialog::accept() {
                              song::AnswerYes)
         return;
 
-    sound::MidiExportSettings& settings = context_.midiExport;
+    sound::MidiExportSettings& settings = context_.workspace.midiExport;
     const long long repeat = edit::ReadNumberField(repeat_->text().toStdString(), 11);
     settings.repeat = static_cast<int>(std::clamp<long long>(repeat, sound::MidiRepeatMin, sound::MidiRepeatMax));
     settings.copyright = copyright_->text().toStdString();

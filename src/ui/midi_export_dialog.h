@@ -13,6 +13,17 @@ class QLineEdit;
 
 namespace tav::ui {
 
+// Controls of the MIDI export panel (the program lists are ProgramLists).
+enum class MidiExportControl : int {
+    Repeat = 1004,
+    Copyright = 1005,
+    Title = 1006,
+    SetAll1 = 1210,
+    All16 = 1211,
+    All80 = 1212,
+    Random = 1213,
+};
+
 struct DialogContext;
 
 // Drop-down lists of melody tracks 0..7.

@@ -8,7 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ui/dialog_commands.h"
+#include "ui/dialog_context.h"
+#include "ui/editor_services.h"
 #include "editor/workspace.h"
 
 namespace tav::ui {
@@ -18,32 +19,32 @@ MultiCopyDialog::MultiCopyDialog(DialogContext& context)
     auto* tracks = new QGroupBox(QStringLiteral("Tracks"), this);
     auto* grid = new QGridLayout(tracks);
     for (int t = 0; t < song::TrackCount; ++t) {
-        QCheckBox* box = MakeCheck(MultiCopyBoxes[t], QStringLiteral("Tr ") + TrackLetter(t));
+        QCheckBox* box = MakeCheck(ControlId(MultiCopyBoxes[t]), QStringLiteral("Tr ") + TrackLetter(t));
         box->setChecked(true);
         grid->addWidget(box, t / 8, t % 8);
     }
-    QPushButton* all = MakeButton(1044, QStringLiteral("All"));
-    QPushButton* current = MakeButton(1045, QStringLiteral("Current"));
+    QPushButton* all = MakeButton(MultiCopyControl::All, QStringLiteral("All"));
+    QPushButton* current = MakeButton(MultiCopyControl::Current, QStringLiteral("Current"));
     grid->addWidget(all, 0, 8);
     grid->addWidget(current, 1, 8);
     connect(all, &QPushButton::clicked, this, [this] {
-        for (int id : MultiCopyBoxes) SetChecked(id, true);
+        for (int id : MultiCopyBoxes) SetChecked(ControlId(id), true);
     });
     connect(current, &QPushButton::clicked, this, [this] {
-        for (int id : MultiCopyBoxes) SetChecked(id, false);
-        SetChecked(MultiCopyBoxes[context_.workspace.song->currentTrack], true);
+        for (int id : MultiCopyBoxes) SetChecked(ControlId(id), false);
+        SetChecked(ControlId(MultiCopyBoxes[context_.workspace.song->currentTrack]), true);
     });
     static_cast<QVBoxLayout*>(layout())->insertWidget(0, tracks);
 
     // Tab order: track boxes first, then the range fields, then the buttons.
     QWidget* previous = nullptr;
     for (int id : MultiCopyBoxes) {
-        if (previous) setTabOrder(previous, Control(id));
-        previous = Control(id);
+        if (previous) setTabOrder(previous, Control(ControlId(id)));
+        previous = Control(ControlId(id));
     }
     setTabOrder(previous, all);
     setTabOrder(all, current);
-    setTabOrder(current, Control(1027));
+    setTabOrder(current, Control(CopyControl::SourceMeasure));
 }
 
 void MultiCopyDialog::OnOk() {
@@ -51,7 +52,7 @@ void MultiCopyDialog::OnOk() {
     const edit::CopyDialogResult checked = edit::CheckMultiCopyDialog(texts.View(), StepsPerMeasure());
     if (Failed(checked.error)) return;
     std::array<bool, 16> ticked{};
-    for (int t = 0; t < song::TrackCount; ++t) ticked[t] = Checked(MultiCopyBoxes[t]);
+    for (int t = 0; t < song::TrackCount; ++t) ticked[t] = Checked(ControlId(MultiCopyBoxes[t]));
     RecordUndo();
     Confirm(edit::RunMultiCopyDialog(*context_.workspace.song, checked.request, ticked));
 }

@@ -72,12 +72,12 @@ bool NativeScanCodesAreXkb() {
 }
 
 PianoRollInput::PianoRollInput(editor::Workspace& workspace, song::Host& host, QWidget& view,
-                               editor::PianoRollWindow window, QObject* parent)
+                               editor::PianoRollWindow& window, QObject* parent)
     : QObject(parent),
       ws_(workspace),
       view_(&view),
       window_(window),
-      editor_(workspace, host, std::move(window)),
+      editor_(workspace, host, window),
       keyboard_(workspace, host),
       xkbScanCodes_(NativeScanCodesAreXkb()) {}
 
@@ -137,10 +137,7 @@ bool PianoRollInput::OnMouse(QMouseEvent& event) {
         case Qt::RightButton: editor_.OnRightRelease(p); break;
         case Qt::BackButton:
         case Qt::ForwardButton:
-            if (window_.selectTrack) {
-                const int delta = event.button() == Qt::BackButton ? 1 : -1;
-                window_.selectTrack(TrackAfter(ws_.song->currentTrack, delta));
-            }
+            window_.SelectTrack(TrackAfter(ws_.song->currentTrack, event.button() == Qt::BackButton ? 1 : -1));
             break;
         default: break;
         }

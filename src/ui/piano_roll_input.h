@@ -30,7 +30,7 @@ bool NativeScanCodesAreXkb();
 class PianoRollInput : public QObject {
     Q_OBJECT
 public:
-    PianoRollInput(editor::Workspace& workspace, song::Host& host, QWidget& view, editor::PianoRollWindow window,
+    PianoRollInput(editor::Workspace& workspace, song::Host& host, QWidget& view, editor::PianoRollWindow& window,
                    QObject* parent = nullptr);
 
     // Commands 40025 and 40026: the press at the pointer, with neither Shift nor Ctrl.
@@ -50,7 +50,7 @@ private:
 
     editor::Workspace& ws_;
     QPointer<QWidget> view_;
-    editor::PianoRollWindow window_;
+    editor::PianoRollWindow& window_;
     editor::MouseEditor editor_;
     editor::PlayingKeyboard keyboard_;
     Qt::MouseButtons pressed_;  // buttons whose press was handled and not yet released

@@ -9,7 +9,7 @@
 
 namespace tav::ui {
 
-PianoRollView::PianoRollView(QWidget* parent) : QWidget(parent) {
+PianoRollView::PianoRollView(PianoRollViewOwner& owner, QWidget* parent) : QWidget(parent), owner_(owner) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
@@ -31,7 +31,7 @@ void PianoRollView::paintEvent(QPaintEvent* event) {
 
 void PianoRollView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (onResize) onResize(width(), height());
+    owner_.ViewResized(width(), height());
 }
 
 void PianoRollView::wheelEvent(QWheelEvent* event) {
@@ -39,7 +39,7 @@ void PianoRollView::wheelEvent(QWheelEvent* event) {
     if (delta == 0) return;
     const bool modified = (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) ||
                           event->buttons() != Qt::NoButton;
-    if (onWheel) onWheel(delta, modified);
+    owner_.ViewWheel(delta, modified);
     event->accept();
 }
 

@@ -2,25 +2,31 @@
 // The piano-roll widget: paints the back buffer, forwards size, wheel and mouse to the window.
 #pragma once
 #include <QWidget>
-#include <functional>
 
 class QImage;
 
 namespace tav::ui {
 
+// What the piano roll tells the window it sits in. UI thread.
+class PianoRollViewOwner {
+public:
+    virtual ~PianoRollViewOwner() = default;
+    // The widget is now w x h px.
+    virtual void ViewResized(int w, int h) = 0;
+    // A wheel turn by `delta` (120 a notch); `modified` with Shift, Ctrl or a button held.
+    virtual void ViewWheel(int delta, bool modified) = 0;
+};
+
 class PianoRollView : public QWidget {
     Q_OBJECT
 public:
-    explicit PianoRollView(QWidget* parent = nullptr);
+    explicit PianoRollView(PianoRollViewOwner& owner, QWidget* parent = nullptr);
 
     // The picture painted; the widget copies its top-left client-sized part.
     void SetBackBuffer(const QImage* image) { image_ = image; }
 
     // Paint events handled so far (the start-up measurement waits for the first).
     int paintCount() const { return paintCount_; }
-
-    std::function<void(int w, int h)> onResize;
-    std::function<void(int delta, bool modified)> onWheel;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -29,6 +35,7 @@ protected:
     bool focusNextPrevChild(bool next) override { return false; }
 
 private:
+    PianoRollViewOwner& owner_;
     const QImage* image_ = nullptr;
     int paintCount_ = 0;
 };

@@ -11,7 +11,9 @@
 #include "edit/selection.h"
 #include "song/host.h"
 #include "sound/sound_engine.h"
+#include "ui/editor_services.h"
 #include "ui/tool_window_font.h"
+#include "ui/track_window.h"
 #include "editor/view_state.h"
 #include "editor/workspace.h"
 
@@ -46,8 +48,9 @@ QLineEdit* MakeDisplay(QWidget* parent, int control, const QFont& font) {
 
 }  // namespace
 
-PlayerWindow::PlayerWindow(editor::Workspace& workspace, song::Host& host, PlayerHooks hooks, QWidget* owner)
-    : FramelessToolWindow(owner), ws_(workspace), host_(host), hooks_(std::move(hooks)) {
+PlayerWindow::PlayerWindow(editor::Workspace& workspace, song::Host& host, EditorServices& services, TrackWindow& mutes,
+                           QWidget* owner)
+    : FramelessToolWindow(services, owner), ws_(workspace), host_(host), mutes_(mutes) {
     setObjectName(QStringLiteral("PLAYER"));
     int x = Margin;
     for (const PlayerButton& b : Buttons) {
@@ -97,13 +100,10 @@ bool PlayerWindow::Command(int command) {
     case PlayerPageRight:
     case PlayerLineLeft:
     case PlayerLineRight:
-        if (hooks_.scrollHorizontal) {
-            const int code = command == PlayerPageLeft    ? editor::ScrollPageBack
-                             : command == PlayerPageRight ? editor::ScrollPageForward
-                             : command == PlayerLineLeft  ? editor::ScrollLineBack
-                                                          : editor::ScrollLineForward;
-            hooks_.scrollHorizontal(code);
-        }
+        services_.ScrollHorizontal(command == PlayerPageLeft    ? editor::ScrollPageBack
+                                   : command == PlayerPageRight ? editor::ScrollPageForward
+                                   : command == PlayerLineLeft  ? editor::ScrollLineBack
+                                                                : editor::ScrollLineForward);
         break;
     default: return false;
     }
@@ -113,8 +113,8 @@ bool PlayerWindow::Command(int command) {
 
 void PlayerWindow::Play() {
     if (!ws_.engine.CanPlay()) return;
-    if (hooks_.playingChanged) hooks_.playingChanged(true);
-    if (hooks_.copyMutes) hooks_.copyMutes();
+    services_.PlayingChanged(true);
+    mutes_.CopyMutesToSong();
     ws_.engine.StartPlayback(ws_.view.scrollX);
     started_ = true;
     shownMeasure_ = shownStep_ = -1;
@@ -123,7 +123,7 @@ void PlayerWindow::Play() {
 
 void PlayerWindow::Stop() {
     started_ = false;
-    if (hooks_.playingChanged) hooks_.playingChanged(false);
+    services_.PlayingChanged(false);
     timer_->stop();
     if (ws_.engine.Playing()) ws_.engine.StopPlayback();
 }
@@ -158,16 +158,16 @@ void PlayerWindow::OnTimer() {
         SetControlText(PlayerMeasure, QString::number(d.measure));
         SetControlText(PlayerStep, QString::number(d.step));
     }
-    if (hooks_.playTimer) hooks_.playTimer();
+    services_.PlayTimer();
     ws_.engine.CollectGarbage();
 }
 
-void PlayerWindow::SetControlText(int control, const QString& text) {
+void PlayerWindow::SetControlText(PlayerControl control, const QString& text) {
     if (control == PlayerMeasure) measure_->setText(text);
     else if (control == PlayerStep) step_->setText(text);
 }
 
-QString PlayerWindow::ControlText(int control) const {
+QString PlayerWindow::ControlText(PlayerControl control) const {
     if (control == PlayerMeasure) return measure_->text();
     if (control == PlayerStep) return step_->text();
     return {};

@@ -2,8 +2,8 @@
 // The player window: play, stop, start, end, step and page buttons and the position display.
 #pragma once
 #include <QString>
-#include <functional>
 
+#include "song/tool_window_controls.h"
 #include "ui/frameless_tool_window.h"
 
 class QLineEdit;
@@ -20,52 +20,33 @@ struct Workspace;
 
 namespace tav::ui {
 
+class EditorServices;
+class TrackWindow;
 
 // Control numbers of the player window.
-enum PlayerControl : int {
-    PlayerPlay = 1002,
-    PlayerStop = 1003,
-    PlayerStep = 1005,     // the step within the measure
-    PlayerMeasure = 1006,  // the measure
-    PlayerStart = 1017,
-    PlayerPageLeft = 1041,
-    PlayerPageRight = 1044,
-    PlayerLineLeft = 1214,
-    PlayerLineRight = 1215,
-    PlayerEnd = 1216,
-};
+using song::PlayerControl;
+using enum song::PlayerControl;
 
-// What the player asks of the main window. Empty hooks do nothing.
-struct PlayerHooks {
-    // Playback starts (true) or stops (false): the main window disables its menus and stops
-    // accepting dropped files while it plays.
-    std::function<void(bool playing)> playingChanged;
-    // Copies the track window's mute boxes into the song, right before playback starts.
-    std::function<void()> copyMutes;
-    // The view's horizontal scroll by a scroll code (0 line left, 1 line right, 2 page left,
-    // 3 page right), with its usual follow-ups.
-    std::function<void(int code)> scrollHorizontal;
-    // Called on every pass of the position timer while the song plays (the view follow).
-    std::function<void()> playTimer;
-};
-
-// The one place where playback starts and stops. The engine is workspace.engine; without one
-// Play does nothing. Scroll and seek go through the host. UI thread.
+// The one place where playback starts and stops, through the workspace's engine port; on the
+// silent port Play does nothing. Scroll and seek go through the host; right before playback starts the
+// track window's mute boxes are copied into the song. UI thread.
 class PlayerWindow : public FramelessToolWindow {
     Q_OBJECT
 public:
     // How often the position display reads the sequencer's published position, in ms.
     static constexpr int DisplayIntervalMs = 15;
 
-    PlayerWindow(editor::Workspace& workspace, song::Host& host, PlayerHooks hooks, QWidget* owner);
+    PlayerWindow(editor::Workspace& workspace, song::Host& host, EditorServices& services, TrackWindow& mutes,
+                 QWidget* owner);
     ~PlayerWindow() override;
 
     // Runs command `command` (one of the buttons' numbers); false for any other number.
     bool Command(int command);
 
-    // Writes a text into 1006 or 1005 (the core and the main window show positions this way).
-    void SetControlText(int control, const QString& text);
-    QString ControlText(int control) const;
+    // Writes a text into the measure or step box (the core and the main window show positions
+    // this way); other controls have no text.
+    void SetControlText(PlayerControl control, const QString& text);
+    QString ControlText(PlayerControl control) const;
     // Shows the measure and step of `position` in steps.
     void ShowPosition(int position);
     // Loads the eight button pictures again from the workspace's theme.
@@ -87,7 +68,7 @@ private:
 
     editor::Workspace& ws_;
     song::Host& host_;
-    PlayerHooks hooks_;
+    TrackWindow& mutes_;
     QLineEdit* measure_ = nullptr;
     QLineEdit* step_ = nullptr;
     QTimer* timer_ = nullptr;

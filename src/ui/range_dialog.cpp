@@ -8,7 +8,8 @@
 
 #include "edit/selection.h"
 #include "song/undo_history.h"
-#include "ui/dialog_commands.h"
+#include "ui/dialog_context.h"
+#include "ui/editor_services.h"
 #include "editor/workspace.h"
 
 namespace tav::ui {
@@ -20,17 +21,17 @@ QString TrackLetter(int track) {
 
 RangeDialog::RangeDialog(DialogContext& context, const QString& caption)
     : FieldDialog(context.host, caption, context.owner), context_(context) {
-    context_.EnablePlayer(false);
+    context_.services.EnablePlayer(false);
 }
 
-RangeDialog::~RangeDialog() { context_.EnablePlayer(true); }
+RangeDialog::~RangeDialog() { context_.services.EnablePlayer(true); }
 
 int RangeDialog::StepsPerMeasure() const { return edit::StepsPerMeasure(*context_.workspace.song); }
 
 edit::CopyDialogTexts RangeDialog::CopyDefaults() const {
     const editor::Workspace& ws = context_.workspace;
     return edit::CopyDialogDefaults(ws.selection, *ws.song, ws.song->currentTrack,
-                                    context_.PlayerMeasureText().toStdString());
+                                    context_.services.PlayerMeasureText().toStdString());
 }
 
 edit::MeasureRangeTexts RangeDialog::RangeDefaults() const {
@@ -43,7 +44,9 @@ edit::SwapDialogTexts RangeDialog::SwapDefaults() const {
     return edit::SwapDialogDefaults(ws.selection, ws.song->currentTrack);
 }
 
-void RangeDialog::SetDefault(int control, const std::string& text) { SetText(control, QString::fromStdString(text)); }
+void RangeDialog::SetDefault(ControlId control, const std::string& text) {
+    SetText(control, QString::fromStdString(text));
+}
 
 bool RangeDialog::Failed(const edit::DialogMessage& error) {
     if (!error.Failed()) return false;
@@ -64,9 +67,9 @@ void RangeDialog::Confirm(const edit::DialogMessage& confirmation) {
 void RangeDialog::AddOkCancel(QBoxLayout* layout) {
     auto* row = new QHBoxLayout;
     row->addStretch(1);
-    QPushButton* ok = MakeButton(1, QStringLiteral("OK"));
+    QPushButton* ok = MakeButton(DialogButton::Ok, QStringLiteral("OK"));
     ok->setDefault(true);
-    QPushButton* cancel = MakeButton(2, QStringLiteral("Cancel"));
+    QPushButton* cancel = MakeButton(DialogButton::Cancel, QStringLiteral("Cancel"));
     row->addWidget(ok);
     row->addWidget(cancel);
     layout->addLayout(row);

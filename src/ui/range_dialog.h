@@ -36,7 +36,7 @@ protected:
     edit::MeasureRangeTexts RangeDefaults() const;
     edit::SwapDialogTexts SwapDefaults() const;
     // Sets a box's text from a default.
-    void SetDefault(int control, const std::string& text);
+    void SetDefault(ControlId control, const std::string& text);
     // Shows a failed check's message; true when there was one.
     bool Failed(const edit::DialogMessage& error);
     void RecordUndo();

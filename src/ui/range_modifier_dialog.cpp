@@ -9,7 +9,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "ui/dialog_commands.h"
+#include "ui/dialog_context.h"
+#include "ui/editor_services.h"
 #include "editor/workspace.h"
 
 namespace tav::ui {
@@ -38,10 +39,10 @@ RangeModifierDialog::RangeModifierDialog(DialogContext& context, edit::ModifierD
     auto* grid = new QGridLayout;
     fields->addLayout(grid);
     row->addLayout(fields);
-    QWidget* track = MakeEdit(1032, false, 36);
-    QWidget* from = MakeEdit(1033, true);
-    QWidget* to = MakeEdit(1022, true);
-    QWidget* value = MakeEdit(1004, true);
+    QWidget* track = MakeEdit(RangeModifierControl::Track, false, 36);
+    QWidget* from = MakeEdit(RangeModifierControl::From, true);
+    QWidget* to = MakeEdit(RangeModifierControl::To, true);
+    QWidget* value = MakeEdit(RangeModifierControl::Value, true);
     grid->addWidget(MakeLabel(QStringLiteral("&Track"), track), 0, 0);
     grid->addWidget(MakeLabel(QStringLiteral("&From"), from), 0, 1);
     grid->addWidget(MakeLabel(QStringLiteral("T&o"), to), 0, 2);
@@ -53,8 +54,8 @@ RangeModifierDialog::RangeModifierDialog(DialogContext& context, edit::ModifierD
 
     auto* direction = new QGroupBox(QStringLiteral("Direction"), this);
     auto* radios = new QVBoxLayout(direction);
-    QRadioButton* up = MakeRadio(1029, QStringLiteral("&Up"));
-    QRadioButton* down = MakeRadio(1030, QStringLiteral("&Dn"));
+    QRadioButton* up = MakeRadio(RangeModifierControl::Up, QStringLiteral("&Up"));
+    QRadioButton* down = MakeRadio(RangeModifierControl::Down, QStringLiteral("&Dn"));
     up->setParent(direction);
     down->setParent(direction);
     radios->addWidget(up);
@@ -64,19 +65,20 @@ RangeModifierDialog::RangeModifierDialog(DialogContext& context, edit::ModifierD
 
     up->setChecked(true);
     const edit::MeasureRangeTexts t = RangeDefaults();
-    SetDefault(1032, t.track);
-    SetDefault(1033, t.fromMeasure);
-    SetDefault(1022, t.toMeasure);
-    SetDefault(1004, t.value);
+    SetDefault(RangeModifierControl::Track, t.track);
+    SetDefault(RangeModifierControl::From, t.fromMeasure);
+    SetDefault(RangeModifierControl::To, t.toMeasure);
+    SetDefault(RangeModifierControl::Value, t.value);
 }
 
 void RangeModifierDialog::OnOk() {
-    const std::string track = Field(1032), from = Field(1033), to = Field(1022), value = Field(1004);
-    const edit::ModifierDialogFields fields{track, from, to, value, Checked(1030)};
+    using C = RangeModifierControl;
+    const std::string track = Field(C::Track), from = Field(C::From), to = Field(C::To), value = Field(C::Value);
+    const edit::ModifierDialogFields fields{track, from, to, value, Checked(C::Down)};
     const edit::ModifierDialogResult checked = edit::CheckModifierDialog(kind_, fields, StepsPerMeasure());
     if (Failed(checked.error)) return;
     RecordUndo();
-    Confirm(edit::RunModifierDialog(*context_.workspace.song, kind_, checked.edit, *context_.random));
+    Confirm(edit::RunModifierDialog(*context_.workspace.song, kind_, checked.edit, context_.workspace.random));
 }
 
 }  // namespace tav::ui

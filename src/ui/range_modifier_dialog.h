@@ -6,6 +6,16 @@
 
 namespace tav::ui {
 
+// Controls of the pan, transpose and volume dialogs.
+enum class RangeModifierControl : int {
+    Value = 1004,
+    To = 1022,
+    Up = 1029,
+    Down = 1030,
+    Track = 1032,
+    From = 1033,
+};
+
 class RangeModifierDialog : public RangeDialog {
     Q_OBJECT
 public:

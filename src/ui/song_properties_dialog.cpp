@@ -15,7 +15,8 @@
 #include "edit/song_properties_fields.h"
 #include "song/text_table.h"
 #include "song/undo_history.h"
-#include "ui/dialog_commands.h"
+#include "ui/dialog_context.h"
+#include "ui/editor_services.h"
 #include "editor/workspace.h"
 
 namespace tav::ui {
@@ -31,10 +32,10 @@ SongPropertiesDialog::SongPropertiesDialog(DialogContext& context)
     top->addLayout(left);
     auto* tempo = new QGridLayout;
     left->addLayout(tempo);
-    QWidget* wait = MakeEdit(1005, true, 56);
-    QWidget* bpm = MakeEdit(1211, false, 56);
-    QPushButton* fromBpm = MakeButton(1212, QStringLiteral("<"));
-    QPushButton* toBpm = MakeButton(1213, QStringLiteral(">"));
+    QWidget* wait = MakeEdit(SongPropertiesControl::Wait, true, 56);
+    QWidget* bpm = MakeEdit(SongPropertiesControl::Bpm, false, 56);
+    QPushButton* fromBpm = MakeButton(SongPropertiesControl::WaitFromBpm, QStringLiteral("<"));
+    QPushButton* toBpm = MakeButton(SongPropertiesControl::BpmFromWait, QStringLiteral(">"));
     fromBpm->setFixedWidth(28);
     toBpm->setFixedWidth(28);
     tempo->addWidget(MakeLabel(QStringLiteral("&Wait"), wait), 0, 0);
@@ -49,10 +50,10 @@ SongPropertiesDialog::SongPropertiesDialog(DialogContext& context)
 
     auto* repeat = new QGroupBox(QStringLiteral("Repeat (measure, step)"), this);
     auto* repeatGrid = new QGridLayout(repeat);
-    QWidget* startMeasure = MakeEdit(1004, true, 56);
-    QWidget* startStep = MakeEdit(1217, true, 56);
-    QWidget* endMeasure = MakeEdit(1006, true, 56);
-    QWidget* endStep = MakeEdit(1218, true, 56);
+    QWidget* startMeasure = MakeEdit(SongPropertiesControl::RepeatStartMeasure, true, 56);
+    QWidget* startStep = MakeEdit(SongPropertiesControl::RepeatStartStep, true, 56);
+    QWidget* endMeasure = MakeEdit(SongPropertiesControl::RepeatEndMeasure, true, 56);
+    QWidget* endStep = MakeEdit(SongPropertiesControl::RepeatEndStep, true, 56);
     for (QWidget* w : {startMeasure, startStep, endMeasure, endStep}) w->setParent(repeat);
     repeatGrid->addWidget(new QLabel(QStringLiteral("Start"), repeat), 0, 0);
     repeatGrid->addWidget(startMeasure, 0, 1);
@@ -67,14 +68,14 @@ SongPropertiesDialog::SongPropertiesDialog(DialogContext& context)
     auto* gridBox = new QGroupBox(QStringLiteral("Display &Grid"), this);
     auto* gridLayout = new QVBoxLayout(gridBox);
     grid_ = new QListWidget(gridBox);
-    grid_->setObjectName(ControlName(1001));
+    grid_->setObjectName(ControlName(SongPropertiesControl::GridList));
     for (std::string_view item : song::TextListItems(107))
         grid_->addItem(QString::fromUtf8(item.data(), static_cast<qsizetype>(item.size())));
     grid_->setMinimumHeight(150);
     gridLayout->addWidget(grid_);
     auto* custom = new QGridLayout;
-    QWidget* beats = MakeEdit(1076, true, 40);
-    QWidget* steps = MakeEdit(1077, true, 40);
+    QWidget* beats = MakeEdit(SongPropertiesControl::CustomBeats, true, 40);
+    QWidget* steps = MakeEdit(SongPropertiesControl::CustomSteps, true, 40);
     beats->setParent(gridBox);
     steps->setParent(gridBox);
     custom->addWidget(new QLabel(QStringLiteral("Custom"), gridBox), 0, 0, 1, 2);
@@ -93,11 +94,11 @@ SongPropertiesDialog::SongPropertiesDialog(DialogContext& context)
     auto* pi = new QGroupBox(QStringLiteral("Pi"), this);
     auto* piGrid = new QGridLayout(pi);
     for (int t = 0; t < song::MelodyTrackCount; ++t) {
-        QWidget* box = MakeEdit(SongFrequencyBoxes[t], true, 52);
+        QWidget* box = MakeEdit(ControlId(SongFrequencyBoxes[t]), true, 52);
         box->setParent(freq);
         freqGrid->addWidget(new QLabel(QString::number(t + 1), freq), 0, t, Qt::AlignCenter);
         freqGrid->addWidget(box, 1, t);
-        QCheckBox* check = MakeCheck(SongPipiBoxes[t], QString::number(t + 1));
+        QCheckBox* check = MakeCheck(ControlId(SongPipiBoxes[t]), QString::number(t + 1));
         check->setParent(pi);
         piGrid->addWidget(check, 0, t);
     }
@@ -106,9 +107,9 @@ SongPropertiesDialog::SongPropertiesDialog(DialogContext& context)
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    QPushButton* ok = MakeButton(1, QStringLiteral("OK"));
+    QPushButton* ok = MakeButton(DialogButton::Ok, QStringLiteral("OK"));
     ok->setDefault(true);
-    QPushButton* cancel = MakeButton(2, QStringLiteral("Cancel"));
+    QPushButton* cancel = MakeButton(DialogButton::Cancel, QStringLiteral("Cancel"));
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     layout->addLayout(buttons);
@@ -125,12 +126,12 @@ SongPropertiesDialog::SongPropertiesDialog(DialogContext& context)
     setTabOrder(beats, steps);
     QWidget* previous = steps;
     for (int id : SongFrequencyBoxes) {
-        setTabOrder(previous, Control(id));
-        previous = Control(id);
+        setTabOrder(previous, Control(ControlId(id)));
+        previous = Control(ControlId(id));
     }
     for (int id : SongPipiBoxes) {
-        setTabOrder(previous, Control(id));
-        previous = Control(id);
+        setTabOrder(previous, Control(ControlId(id)));
+        previous = Control(ControlId(id));
     }
     setTabOrder(previous, ok);
     setTabOrder(ok, cancel);
@@ -143,44 +144,46 @@ SongPropertiesDialog::SongPropertiesDialog(DialogContext& context)
 
     const edit::SongPropertiesOpening opening =
         edit::OpenSongProperties(song::GetSongInfo(*context_.workspace.song));
-    SetText(1005, QString::fromStdString(opening.wait));
-    SetText(1211, QString::fromStdString(opening.bpm));
-    SetText(1076, QString::fromStdString(opening.customBeats));
-    SetText(1077, QString::fromStdString(opening.customSteps));
+    SetText(SongPropertiesControl::Wait, QString::fromStdString(opening.wait));
+    SetText(SongPropertiesControl::Bpm, QString::fromStdString(opening.bpm));
+    SetText(SongPropertiesControl::CustomBeats, QString::fromStdString(opening.customBeats));
+    SetText(SongPropertiesControl::CustomSteps, QString::fromStdString(opening.customSteps));
     grid_->setCurrentRow(opening.gridItem);
     OnGridItem(opening.gridItem);
-    SetText(1004, QString::fromStdString(opening.startMeasure));
-    SetText(1217, QString::fromStdString(opening.startStep));
-    SetText(1006, QString::fromStdString(opening.endMeasure));
-    SetText(1218, QString::fromStdString(opening.endStep));
+    SetText(SongPropertiesControl::RepeatStartMeasure, QString::fromStdString(opening.startMeasure));
+    SetText(SongPropertiesControl::RepeatStartStep, QString::fromStdString(opening.startStep));
+    SetText(SongPropertiesControl::RepeatEndMeasure, QString::fromStdString(opening.endMeasure));
+    SetText(SongPropertiesControl::RepeatEndStep, QString::fromStdString(opening.endStep));
     for (int t = 0; t < song::MelodyTrackCount; ++t) {
-        SetText(SongFrequencyBoxes[t], QString::fromStdString(opening.frequencies[t]));
-        SetChecked(SongPipiBoxes[t], opening.pipi[t]);
+        SetText(ControlId(SongFrequencyBoxes[t]), QString::fromStdString(opening.frequencies[t]));
+        SetChecked(ControlId(SongPipiBoxes[t]), opening.pipi[t]);
     }
     wait->setFocus();
-    context_.EnableToolWindows(false);
+    context_.services.EnableToolWindows(false);
 }
 
-SongPropertiesDialog::~SongPropertiesDialog() { context_.EnableToolWindows(true); }
+SongPropertiesDialog::~SongPropertiesDialog() { context_.services.EnableToolWindows(true); }
 
 void SongPropertiesDialog::OnGridItem(int item) {
     const bool custom = item <= 0;
-    Edit(1076)->setEnabled(custom);
-    Edit(1077)->setEnabled(custom);
+    Edit(SongPropertiesControl::CustomBeats)->setEnabled(custom);
+    Edit(SongPropertiesControl::CustomSteps)->setEnabled(custom);
 }
 
 void SongPropertiesDialog::OnWaitFromBpm() {
     const edit::Conversion c =
-        edit::WaitFromBpm(Field(1211), grid_->currentRow(), Field(1076), Field(1077));
+        edit::WaitFromBpm(Field(SongPropertiesControl::Bpm), grid_->currentRow(),
+                          Field(SongPropertiesControl::CustomBeats), Field(SongPropertiesControl::CustomSteps));
     if (c.error.Failed()) Message(c.error.text, c.error.caption);
-    if (c.changed) SetNumber(1005, c.value);
+    if (c.changed) SetNumber(SongPropertiesControl::Wait, c.value);
 }
 
 void SongPropertiesDialog::OnBpmFromWait() {
     const edit::Conversion c =
-        edit::BpmFromWait(Field(1005), grid_->currentRow(), Field(1076), Field(1077));
+        edit::BpmFromWait(Field(SongPropertiesControl::Wait), grid_->currentRow(),
+                          Field(SongPropertiesControl::CustomBeats), Field(SongPropertiesControl::CustomSteps));
     if (c.error.Failed()) Message(c.error.text, c.error.caption);
-    if (c.changed) SetNumber(1211, c.value);
+    if (c.changed) SetNumber(SongPropertiesControl::Bpm, c.value);
 }
 
 void SongPropertiesDialog::OnOk() {
@@ -191,10 +194,11 @@ void SongPropertiesDialog::OnOk() {
     song::RecordUndo(*ws.history, *ws.song, ws.document, host_);
 
     std::array<std::string, 8> frequencies;
-    for (int t = 0; t < song::MelodyTrackCount; ++t) frequencies[t] = Field(SongFrequencyBoxes[t]);
-    const std::string wait = Field(1005), beats = Field(1076), steps = Field(1077);
-    const std::string startMeasure = Field(1004), startStep = Field(1217);
-    const std::string endMeasure = Field(1006), endStep = Field(1218);
+    for (int t = 0; t < song::MelodyTrackCount; ++t) frequencies[t] = Field(ControlId(SongFrequencyBoxes[t]));
+    using C = SongPropertiesControl;
+    const std::string wait = Field(C::Wait), beats = Field(C::CustomBeats), steps = Field(C::CustomSteps);
+    const std::string startMeasure = Field(C::RepeatStartMeasure), startStep = Field(C::RepeatStartStep);
+    const std::string endMeasure = Field(C::RepeatEndMeasure), endStep = Field(C::RepeatEndStep);
     edit::SongPropertiesFields fields;
     fields.wait = wait;
     fields.gridItem = grid_->currentRow() < 0 ? 0 : grid_->currentRow();
@@ -206,7 +210,7 @@ void SongPropertiesDialog::OnOk() {
     fields.endStep = endStep;
     for (int t = 0; t < song::MelodyTrackCount; ++t) {
         fields.frequencies[t] = frequencies[t];
-        fields.pipi[t] = Checked(SongPipiBoxes[t]);
+        fields.pipi[t] = Checked(ControlId(SongPipiBoxes[t]));
     }
 
     const edit::SongPropertiesResult result = edit::CheckSongProperties(fields, current);
@@ -215,7 +219,6 @@ void SongPropertiesDialog::OnOk() {
         return;
     }
     if (result.notice.Failed()) Message(result.notice.text, result.notice.caption);
-    host_.SetControlText(song::ToolWindow::Track, 1004, std::to_string(result.info.wait));
     edit::ApplySongProperties(*ws.song, result.info, host_);
     host_.RedrawView();
     accept();

@@ -9,6 +9,21 @@ class QListWidget;
 
 namespace tav::ui {
 
+// Controls of the "Song Properties" dialog.
+enum class SongPropertiesControl : int {
+    GridList = 1001,  // the grid presets
+    RepeatStartMeasure = 1004,
+    Wait = 1005,
+    RepeatEndMeasure = 1006,
+    CustomBeats = 1076,  // the custom grid: beats per measure
+    CustomSteps = 1077,  // and steps per beat
+    Bpm = 1211,
+    WaitFromBpm = 1212,  // "<"
+    BpmFromWait = 1213,  // ">"
+    RepeatStartStep = 1217,
+    RepeatEndStep = 1218,
+};
+
 struct DialogContext;
 
 // Frequency boxes and Pi boxes of melody tracks 0..7.

@@ -7,7 +7,8 @@
 #include <QVBoxLayout>
 
 #include "edit/range_dialog_fields.h"
-#include "ui/dialog_commands.h"
+#include "ui/dialog_context.h"
+#include "ui/editor_services.h"
 #include "editor/workspace.h"
 
 namespace tav::ui {
@@ -16,8 +17,8 @@ SwapDialog::SwapDialog(DialogContext& context) : RangeDialog(context, QStringLit
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
     layout->addLayout(grid);
-    QWidget* left = MakeEdit(1026, false, 36);
-    QWidget* right = MakeEdit(1005, false, 36);
+    QWidget* left = MakeEdit(SwapControl::LeftTrack, false, 36);
+    QWidget* right = MakeEdit(SwapControl::RightTrack, false, 36);
     grid->addWidget(MakeLabel(QStringLiteral("&Track"), left), 0, 0);
     grid->addWidget(MakeLabel(QStringLiteral("T&rack"), right), 0, 2);
     grid->addWidget(left, 1, 0);
@@ -26,12 +27,13 @@ SwapDialog::SwapDialog(DialogContext& context) : RangeDialog(context, QStringLit
     AddOkCancel(layout);
 
     const edit::SwapDialogTexts t = SwapDefaults();
-    SetDefault(1026, t.leftTrack);
-    SetDefault(1005, t.rightTrack);
+    SetDefault(SwapControl::LeftTrack, t.leftTrack);
+    SetDefault(SwapControl::RightTrack, t.rightTrack);
 }
 
 void SwapDialog::OnOk() {
-    const edit::SwapDialogResult checked = edit::CheckSwapDialog(Field(1026), Field(1005));
+    const edit::SwapDialogResult checked =
+        edit::CheckSwapDialog(Field(SwapControl::LeftTrack), Field(SwapControl::RightTrack));
     if (Failed(checked.error)) return;
     RecordUndo();
     const edit::SwapDialogDone done =

@@ -5,6 +5,12 @@
 
 namespace tav::ui {
 
+// Boxes of the "Swap" dialog.
+enum class SwapControl : int {
+    RightTrack = 1005,
+    LeftTrack = 1026,
+};
+
 class SwapDialog : public RangeDialog {
     Q_OBJECT
 public:

@@ -8,7 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ui/dialog_commands.h"
+#include "ui/dialog_context.h"
+#include "ui/editor_services.h"
 #include "editor/workspace.h"
 
 namespace tav::ui {
@@ -17,7 +18,7 @@ ThemesDialog::ThemesDialog(DialogContext& context, const QString& themesFolder)
     : FieldDialog(context.host, QStringLiteral("Themes"), context.owner), context_(context), folder_(themesFolder) {
     auto* layout = new QHBoxLayout(this);
     list_ = new QListWidget(this);
-    list_->setObjectName(ControlName(1213));
+    list_->setObjectName(ControlName(ThemesControl::List));
     list_->addItem(QStringLiteral("Tavrelo 3 (default)"));
     // Folders only, in the order the file system gives them.
     const QStringList folders =
@@ -28,10 +29,10 @@ ThemesDialog::ThemesDialog(DialogContext& context, const QString& themesFolder)
     layout->addWidget(list_, 1);
 
     auto* buttons = new QVBoxLayout;
-    QPushButton* ok = MakeButton(1, QStringLiteral("OK"));
+    QPushButton* ok = MakeButton(DialogButton::Ok, QStringLiteral("OK"));
     ok->setDefault(true);
-    QPushButton* cancel = MakeButton(2, QStringLiteral("Cancel"));
-    QPushButton* open = MakeButton(4, QStringLiteral("Open Theme Folder"));
+    QPushButton* cancel = MakeButton(DialogButton::Cancel, QStringLiteral("Cancel"));
+    QPushButton* open = MakeButton(ThemesControl::OpenFolder, QStringLiteral("Open Theme Folder"));
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     buttons->addStretch(1);
@@ -41,12 +42,12 @@ ThemesDialog::ThemesDialog(DialogContext& context, const QString& themesFolder)
     connect(ok, &QPushButton::clicked, this, &ThemesDialog::OnOk);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(open, &QPushButton::clicked, this, [this] {
-        if (context_.openFolder) context_.openFolder(folder_);
+        context_.services.OpenFolder(folder_);
     });
-    context_.EnableToolWindows(false);
+    context_.services.EnableToolWindows(false);
 }
 
-ThemesDialog::~ThemesDialog() { context_.EnableToolWindows(true); }
+ThemesDialog::~ThemesDialog() { context_.services.EnableToolWindows(true); }
 
 void ThemesDialog::OnOk() {
     std::string& path = context_.workspace.currentThemePath;
@@ -58,7 +59,7 @@ void ThemesDialog::OnOk() {
         if (QFileInfo(candidate).isDir()) path = candidate.toStdString();
     }
     context_.workspace.settings.currentThemePath = path;
-    if (context_.applyTheme) context_.applyTheme();
+    context_.services.ApplyTheme();
     accept();
 }
 

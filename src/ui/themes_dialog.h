@@ -9,6 +9,12 @@ class QListWidget;
 
 namespace tav::ui {
 
+// Controls of the "Themes" dialog.
+enum class ThemesControl : int {
+    OpenFolder = 4,
+    List = 1213,
+};
+
 struct DialogContext;
 
 // Lists "Tavrelo 3 (default)" and the sub-folders of the themes folder. OK sets

@@ -3,7 +3,6 @@
 #include "ui/tool_windows.h"
 
 #include "song/settings.h"
-#include "ui/dialog_commands.h"
 #include "editor/workspace.h"
 
 namespace tav::ui {
@@ -16,35 +15,11 @@ constexpr int ToolbarToggleCommand = 40105;
 
 }  // namespace
 
-ToolWindows::ToolWindows(editor::Workspace& workspace, song::Host& host, QWidget* owner, ToolWindowHooks hooks,
-                         DialogContext* dialogs)
+ToolWindows::ToolWindows(editor::Workspace& workspace, song::Host& host, EditorServices& services, QWidget* owner)
     : ws_(workspace) {
-    TrackHooks trackHooks;
-    trackHooks.dispatch = hooks.dispatch;
-    trackHooks.openInstruments = hooks.openInstruments;
-    trackHooks.openSongProperties = hooks.openSongProperties;
-    if (!trackHooks.openInstruments && dialogs)
-        trackHooks.openInstruments = [dialogs] { OpenInstruments(*dialogs); };
-    if (!trackHooks.openSongProperties && dialogs)
-        trackHooks.openSongProperties = [dialogs] { OpenSongProperties(*dialogs); };
-    track_ = new TrackWindow(workspace, host, std::move(trackHooks), owner);
-
-    PlayerHooks playerHooks;
-    playerHooks.playingChanged = hooks.playingChanged;
-    playerHooks.scrollHorizontal = hooks.scrollHorizontal;
-    playerHooks.playTimer = hooks.playTimer;
-    playerHooks.copyMutes = [this] {
-        if (track_) track_->CopyMutesToSong();
-    };
-    player_ = new PlayerWindow(workspace, host, std::move(playerHooks), owner);
-
-    toolbar_ = new EditToolbar(workspace, host, owner);
-    toolbar_->shownChanged = [this](bool shown) { ws_.toolbarVisible = shown; };
-
-    for (FramelessToolWindow* w : {static_cast<FramelessToolWindow*>(player_.data()),
-                                   static_cast<FramelessToolWindow*>(track_.data()),
-                                   static_cast<FramelessToolWindow*>(toolbar_.data())})
-        w->focusMain = hooks.focusMain;
+    track_ = new TrackWindow(workspace, host, services, owner);
+    player_ = new PlayerWindow(workspace, host, services, *track_, owner);
+    toolbar_ = new EditToolbar(workspace, host, services, owner);
 }
 
 ToolWindows::~ToolWindows() {
@@ -75,17 +50,17 @@ void ToolWindows::StorePositions(song::Settings& settings) const {
 
 void ToolWindows::SetControlText(song::ToolWindow window, int control, const QString& text) {
     switch (window) {
-    case song::ToolWindow::Player: player_->SetControlText(control, text); break;
-    case song::ToolWindow::Track: track_->SetControlText(control, text); break;
-    case song::ToolWindow::EditBar: toolbar_->SetControlText(control, text); break;
+    case song::ToolWindow::Player: player_->SetControlText(static_cast<PlayerControl>(control), text); break;
+    case song::ToolWindow::Track: track_->SetControlText(static_cast<TrackControl>(control), text); break;
+    case song::ToolWindow::EditBar: toolbar_->SetControlText(static_cast<editor::ToolbarControl>(control), text); break;
     }
 }
 
 QString ToolWindows::ControlText(song::ToolWindow window, int control) const {
     switch (window) {
-    case song::ToolWindow::Player: return player_->ControlText(control);
-    case song::ToolWindow::Track: return track_->ControlText(control);
-    case song::ToolWindow::EditBar: return toolbar_->ControlText(control);
+    case song::ToolWindow::Player: return player_->ControlText(static_cast<PlayerControl>(control));
+    case song::ToolWindow::Track: return track_->ControlText(static_cast<TrackControl>(control));
+    case song::ToolWindow::EditBar: return toolbar_->ControlText(static_cast<editor::ToolbarControl>(control));
     }
     return {};
 }

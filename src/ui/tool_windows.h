@@ -4,7 +4,6 @@
 #pragma once
 #include <QPointer>
 #include <QString>
-#include <functional>
 
 #include "song/host.h"
 #include "ui/edit_toolbar.h"
@@ -21,31 +20,13 @@ struct Workspace;
 
 namespace tav::ui {
 
-struct DialogContext;
-
-// What the tool windows ask of the main window. Empty hooks do nothing.
-struct ToolWindowHooks {
-    // Runs a main-window command (the track window's zoom buttons send 40282 and 40283).
-    std::function<void(int command)> dispatch;
-    // Gives the keyboard focus back to the main window.
-    std::function<void()> focusMain;
-    // Playback started (true) or stopped (false): menus and dropping follow.
-    std::function<void(bool playing)> playingChanged;
-    // The view's horizontal scroll by a scroll code (0..3).
-    std::function<void(int code)> scrollHorizontal;
-    // Every pass of the player's position timer while the song plays.
-    std::function<void()> playTimer;
-    // "Tr" and "Wait"; when empty they open the dialogs through `dialogs` (if given).
-    std::function<void()> openInstruments;
-    std::function<void()> openSongProperties;
-};
+class EditorServices;
 
 // Owns the player, the track window and the edit toolbar, all owned by `owner` as Qt windows.
 // UI thread.
 class ToolWindows {
 public:
-    ToolWindows(editor::Workspace& workspace, song::Host& host, QWidget* owner, ToolWindowHooks hooks,
-                DialogContext* dialogs = nullptr);
+    ToolWindows(editor::Workspace& workspace, song::Host& host, EditorServices& services, QWidget* owner);
     ~ToolWindows();
 
     PlayerWindow& player() { return *player_; }
@@ -59,7 +40,8 @@ public:
     // settings file at quit.
     void StorePositions(song::Settings& settings) const;
 
-    // A control text the core writes through Host::SetControlText.
+    // A control text the core writes through Host::SetControlText; `control` is a number of
+    // `window`'s own enum (the host keeps them by window and number).
     void SetControlText(song::ToolWindow window, int control, const QString& text);
     QString ControlText(song::ToolWindow window, int control) const;
     // Host::ShowIndicators.

@@ -10,6 +10,7 @@
 
 #include "song/host.h"
 #include "song/song.h"
+#include "ui/editor_services.h"
 #include "editor/workspace.h"
 
 namespace tav::ui {
@@ -33,13 +34,13 @@ int ColumnLeft(int t) { return Margin + LabelWidth + t * Column + (t >= 8 ? Grou
 
 int TrackButtonControl(int t) {
     if (t < 0 || t >= song::TrackCount) return 0;
-    return t < 8 ? 1014 + t : 1023 + (t - 8);
+    return t < 8 ? TrackFirstButton + t : TrackSecondRowButton + (t - 8);
 }
 
 int MuteBoxControl(int t) { return t < 0 || t >= song::TrackCount ? 0 : MuteControls[t]; }
 
-TrackWindow::TrackWindow(editor::Workspace& workspace, song::Host& host, TrackHooks hooks, QWidget* owner)
-    : FramelessToolWindow(owner), ws_(workspace), host_(host), hooks_(std::move(hooks)) {
+TrackWindow::TrackWindow(editor::Workspace& workspace, song::Host& host, EditorServices& services, QWidget* owner)
+    : FramelessToolWindow(services, owner), ws_(workspace), host_(host) {
     setObjectName(QStringLiteral("TRACK"));
     const int buttonsTop = Margin;
     const int boxesTop = buttonsTop + TrackButtonHeight + 2;
@@ -142,13 +143,13 @@ bool TrackWindow::Command(int control) {
     case TrackAllMute: editor::ToggleGroupMute(m, 0, 15); SetMutes(m); break;
     case TrackZoomIn:
     case TrackZoomOut:
-        if (hooks_.dispatch) hooks_.dispatch(control == TrackZoomIn ? ZoomInCommand : ZoomOutCommand);
+        services_.RunCommand(control == TrackZoomIn ? ZoomInCommand : ZoomOutCommand);
         break;
     case TrackInstruments:
-        if (hooks_.openInstruments) hooks_.openInstruments();
+        services_.OpenInstruments();
         break;
     case TrackSongProperties:
-        if (hooks_.openSongProperties) hooks_.openSongProperties();
+        services_.OpenSongProperties();
         break;
     default:
         for (int t = 0; t < song::TrackCount; ++t)
@@ -162,12 +163,12 @@ bool TrackWindow::Command(int control) {
     return true;
 }
 
-void TrackWindow::SetControlText(int control, const QString& text) {
+void TrackWindow::SetControlText(TrackControl control, const QString& text) {
     if (control == TrackWaitBox) wait_->setText(text);
     else if (control == TrackNameBox) name_->setText(text);
 }
 
-QString TrackWindow::ControlText(int control) const {
+QString TrackWindow::ControlText(TrackControl control) const {
     if (control == TrackWaitBox) return wait_->text();
     if (control == TrackNameBox) return name_->text();
     return {};

@@ -3,8 +3,8 @@
 #pragma once
 #include <QString>
 #include <array>
-#include <functional>
 
+#include "song/tool_window_controls.h"
 #include "ui/frameless_tool_window.h"
 #include "editor/track_selection.h"
 
@@ -22,34 +22,15 @@ struct Workspace;
 
 namespace tav::ui {
 
+class EditorServices;
 
 // Control numbers of the track window.
-enum TrackControl : int {
-    TrackWaitBox = 1004,  // the song's wait
-    TrackNameBox = 1005,  // the current track's name
-    TrackSolo = 1076,
-    TrackMelodyMute = 1077,
-    TrackDrumMute = 1078,
-    TrackZoomIn = 1079,
-    TrackZoomOut = 1080,
-    TrackAllMute = 1081,
-    TrackInstruments = 1083,  // "Tr"
-    TrackSongProperties = 1084,  // "Wait"
-};
+using song::TrackControl;
+using enum song::TrackControl;
 
 // The button of track t (1014..1021, 1023..1030) and its mute box, in track order.
 int TrackButtonControl(int t);
 int MuteBoxControl(int t);
-
-// What the track window asks of the main window. Empty hooks do nothing.
-struct TrackHooks {
-    // A main-window command (zoom in 40282, zoom out 40283).
-    std::function<void(int command)> dispatch;
-    // The instruments dialog ("Tr") and the song properties dialog ("Wait"), modal; both work
-    // also while the song plays.
-    std::function<void()> openInstruments;
-    std::function<void()> openSongProperties;
-};
 
 // UI thread.
 class TrackWindow : public FramelessToolWindow {
@@ -57,7 +38,7 @@ class TrackWindow : public FramelessToolWindow {
 public:
     // Clears the song's sixteen mute flags (the boxes start unchecked) and shows the wait and
     // track "1".
-    TrackWindow(editor::Workspace& workspace, song::Host& host, TrackHooks hooks, QWidget* owner);
+    TrackWindow(editor::Workspace& workspace, song::Host& host, EditorServices& services, QWidget* owner);
 
     // Runs the action of control `control` as its click would; false when it has none.
     bool Command(int control);
@@ -72,9 +53,9 @@ public:
     editor::MuteStates Mutes() const;
     void CopyMutesToSong();
 
-    // Writes a text into 1004 or 1005.
-    void SetControlText(int control, const QString& text);
-    QString ControlText(int control) const;
+    // Writes a text into the wait box or the track's name box; other controls have no text.
+    void SetControlText(TrackControl control, const QString& text);
+    QString ControlText(TrackControl control) const;
     // Loads the nineteen pictures again from the workspace's theme.
     void ReloadTrackButtons();
 
@@ -87,7 +68,6 @@ private:
 
     editor::Workspace& ws_;
     song::Host& host_;
-    TrackHooks hooks_;
     std::array<QPushButton*, 16> trackButtons_{};
     std::array<QCheckBox*, 16> muteBoxes_{};
     QPushButton* solo_ = nullptr;

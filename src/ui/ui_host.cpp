@@ -8,6 +8,7 @@
 
 #include "song/text_table.h"
 #include "ui/main_window.h"
+#include "ui/tool_windows.h"
 
 namespace tav::ui {
 namespace {
@@ -74,10 +75,10 @@ void UiHost::RedrawView() {
     window_.InvalidateView();
 }
 
-void UiHost::SetControlText(song::ToolWindow window, int control, std::string_view text) {
+void UiHost::WriteControl(song::ToolWindow window, int control, std::string_view text) {
     const QString value = FromView(text);
     controlTexts_[{static_cast<int>(window), control}] = value;
-    if (controlSink_) controlSink_(window, control, value);
+    if (ToolWindows* tools = window_.tools()) tools->SetControlText(window, control, value);
 }
 
 QString UiHost::ControlText(song::ToolWindow window, int control) const {
@@ -100,7 +101,7 @@ void UiHost::SetMenuItemText(int command, std::string_view text) {
 }
 
 void UiHost::ShowIndicators(int alwaysCurrent, int gridMode, int dragMode) {
-    if (indicatorSink_) indicatorSink_(alwaysCurrent, gridMode, dragMode);
+    if (ToolWindows* tools = window_.tools()) tools->ShowIndicators(alwaysCurrent, gridMode, dragMode);
 }
 
 }  // namespace tav::ui

@@ -28,7 +28,6 @@ public:
     void RebuildStrips(int beatsPerMeasure, int stepsPerBeat) override;
     void SetScrollX(int x) override;
     void RedrawView() override;
-    void SetControlText(song::ToolWindow window, int control, std::string_view text) override;
     void CheckMenuItem(int command, bool checked) override;
     void EnableMenuItem(int command, bool enabled) override;
     void SetWindowTitle(std::string_view title) override;
@@ -36,23 +35,19 @@ public:
     void ShowIndicators(int alwaysCurrent, int gridMode, int dragMode) override;
     song::MessageAnswer ShowMessageWith(int text, std::string_view argument, int caption, int style) override;
 
-    // Where control texts and the indicators go once the tool windows exist; until then (and
-    // always in tests without them) they are only kept.
-    using ControlSink = std::function<void(song::ToolWindow window, int control, const QString& text)>;
-    void SetControlSink(ControlSink sink) { controlSink_ = std::move(sink); }
-    using IndicatorSink = std::function<void(int alwaysCurrent, int gridMode, int dragMode)>;
-    void SetIndicatorSink(IndicatorSink sink) { indicatorSink_ = std::move(sink); }
-
+    // Control texts and the indicators go to the main window's tool windows once they exist;
+    // until then (and always in tests without them) the texts are only kept.
     // The last text written to a tool-window control (kept until the tool windows exist).
     QString ControlText(song::ToolWindow window, int control) const;
+
+protected:
+    void WriteControl(song::ToolWindow window, int control, std::string_view text) override;
 
 private:
     song::MessageAnswer ShowBox(const QString& text, int caption, int style);
 
     MainWindow& window_;
     MessagePresenter presenter_;
-    ControlSink controlSink_;
-    IndicatorSink indicatorSink_;
     std::map<std::pair<int, int>, QString> controlTexts_;
 };
 

@@ -103,19 +103,26 @@ QString WavExportMessage(editor::WavExportResult result) {
     return {};
 }
 
+bool DialogWavExportPrompts::EditOptions(editor::WavExportOptions& options) {
+    WavExportDialog dialog(options, owner_);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    options = dialog.options();
+    return true;
+}
+
+QString DialogWavExportPrompts::ChooseFile(const QString& proposed) { return ChooseWavFile(owner_, proposed); }
+
+void DialogWavExportPrompts::ShowError(const QString& text) {
+    QMessageBox::warning(owner_, QStringLiteral("Export WAV File"), text);
+}
+
 editor::WavExportResult ExportWavCommand(const editor::Workspace& workspace, const sound::InstrumentSource& source,
-                                 editor::WavExportOptions& options, QWidget* owner, const WavExportHooks& hooks) {
+                                 editor::WavExportOptions& options, QWidget* owner, WavExportPrompts& prompts) {
     editor::WavExportOptions chosen = options;
-    if (hooks.editOptions) {
-        if (!hooks.editOptions(chosen)) return editor::WavExportResult::Cancelled;
-    } else {
-        WavExportDialog dialog(chosen, owner);
-        if (dialog.exec() != QDialog::Accepted) return editor::WavExportResult::Cancelled;
-        chosen = dialog.options();
-    }
+    if (!prompts.EditOptions(chosen)) return editor::WavExportResult::Cancelled;
     options = chosen;
     const QString proposed = ProposedWavName(workspace);
-    const QString path = hooks.chooseFile ? hooks.chooseFile(proposed) : ChooseWavFile(owner, proposed);
+    const QString path = prompts.ChooseFile(proposed);
     if (path.isEmpty()) return editor::WavExportResult::Cancelled;
 
     QProgressDialog progress(QStringLiteral("Rendering %1...").arg(QFileInfo(path).fileName()),
@@ -137,12 +144,7 @@ editor::WavExportResult ExportWavCommand(const editor::Workspace& workspace, con
     const editor::WavExportResult result = ExportWav(*workspace.song, source, chosen, path.toStdString(), report);
     progress.reset();
     const QString message = WavExportMessage(result);
-    if (!message.isEmpty()) {
-        if (hooks.showMessage)
-            hooks.showMessage(message, true);
-        else
-            QMessageBox::warning(owner, QStringLiteral("Export WAV File"), message);
-    }
+    if (!message.isEmpty()) prompts.ShowError(message);
     return result;
 }
 

@@ -4,7 +4,6 @@
 #pragma once
 #include <QDialog>
 #include <QString>
-#include <functional>
 
 #include "editor/wav_export.h"
 
@@ -37,22 +36,36 @@ private:
     QComboBox* rate_ = nullptr;
 };
 
-// Hooks of the command; empty ones use the real dialogs.
-struct WavExportHooks {
+// What the export command asks of the user. UI thread.
+class WavExportPrompts {
+public:
+    virtual ~WavExportPrompts() = default;
     // Edits the options; false when cancelled.
-    std::function<bool(editor::WavExportOptions& options)> editOptions;
+    virtual bool EditOptions(editor::WavExportOptions& options) = 0;
     // Asks for the file; empty when cancelled. `proposed` is the song's name with ".wav".
-    std::function<QString(const QString& proposed)> chooseFile;
-    // Shows a message with the program's own text: error or notice.
-    std::function<void(const QString& text, bool error)> showMessage;
+    virtual QString ChooseFile(const QString& proposed) = 0;
+    // Shows an error with the program's own text.
+    virtual void ShowError(const QString& text) = 0;
+};
+
+// The prompts as the editor shows them: the options dialog, a file dialog and a message box,
+// all owned by `owner`.
+class DialogWavExportPrompts final : public WavExportPrompts {
+public:
+    explicit DialogWavExportPrompts(QWidget* owner) : owner_(owner) {}
+    bool EditOptions(editor::WavExportOptions& options) override;
+    QString ChooseFile(const QString& proposed) override;
+    void ShowError(const QString& text) override;
+
+private:
+    QWidget* owner_;
 };
 
 // The command: options, file name, render with a modal progress dialog (Cancel stops it and
 // removes what was written). `options` is kept between exports. Refused while playing by the
 // caller. Returns the result of the export (Cancelled when a dialog was cancelled).
 editor::WavExportResult ExportWavCommand(const editor::Workspace& workspace, const sound::InstrumentSource& source,
-                                 editor::WavExportOptions& options, QWidget* owner,
-                                 const WavExportHooks& hooks = {});
+                                 editor::WavExportOptions& options, QWidget* owner, WavExportPrompts& prompts);
 
 // The message shown for a result (empty for Done and Cancelled).
 QString WavExportMessage(editor::WavExportResult result);

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the document commands: prompt, save, load, recent files, drops and their states.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <fstream>
 
 #include "song/document.h"
 #include "song/undo_history.h"
+#include "sound/midi_export.h"
 #include "sound/sound_engine.h"
 #include "sound/test_instruments.h"
 #include "editor/command.h"
@@ -175,6 +178,19 @@ TEST(DocumentCommands, unreadableFileLeavesTheSongAndItsName) {
     // The next Save therefore writes the kept song to its own file, not over bad.tav.
     EXPECT_TRUE(editor::SaveSong(f.context, false));
     EXPECT_EQ(std::filesystem::file_size(bad), std::uintmax_t(66));
+
+    // A FIFO no one writes to is refused at once with the same message, by every open path.
+    const std::string fifo = f.Path("fifo.tav");
+    EXPECT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    f.host.calls.clear();
+    EXPECT_TRUE(!editor::LoadChosenSong(f.context, fifo));
+    EXPECT_EQ(f.host.Messages(), std::vector<std::string>{"12/14"});
+    EXPECT_TRUE(!editor::OpenCommandLineSong(f.context, fifo));
+    f.chosen = {fifo};
+    editor::OpenSongCommand(f.context);
+    EXPECT_EQ(f.ws.document.songPath, good);
+    EXPECT_TRUE(f.Title().empty());
+    EXPECT_EQ(f.ws.song->track(1).pool[f.ws.song->track(1).first].x, 32);
 }
 
 TEST(DocumentCommands, openDialogRefusesAFileFailingTheHeaderCheck) {
@@ -192,14 +208,13 @@ TEST(DocumentCommands, openDialogRefusesAFileFailingTheHeaderCheck) {
     // A good file loads with every follow-up.
     const std::string good = f.WriteSong("good.tav", 4, 90);
     f.chosen = {good};
-    int resets = 0;
-    f.context.resetMidiPrograms = [&resets] { ++resets; };
+    f.ws.midiExport.program[2] = 40;
     editor::OpenSongCommand(f.context);
     EXPECT_EQ(f.ws.document.songPath, good);
     EXPECT_EQ(f.Title(), std::string("good.tav - Tavrelo 3"));
     EXPECT_TRUE(f.host.Called("control 1004 90"));
     EXPECT_TRUE(f.host.Called("control 1005 1"));
-    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(int(f.ws.midiExport.program[2]), int(tav::sound::FollowWaveform));
     EXPECT_EQ(f.ws.song->track(0).pool[f.ws.song->track(0).first].x, 4);
 }
 
@@ -296,11 +311,10 @@ TEST(DocumentCommands, droppedFileIsCheckedPromptedAndLoaded) {
     EXPECT_EQ(f.ws.document.songPath, song::UntitledName());
 
     // The drop keeps the export's program choices, which Open and the recent files reset.
-    int resets = 0;
-    f.context.resetMidiPrograms = [&resets] { ++resets; };
+    f.ws.midiExport.program[2] = 40;
     f.host.answers = {song::AnswerNo};
     EXPECT_TRUE(editor::DropSongFile(f.context, song));
-    EXPECT_EQ(resets, 0);
+    EXPECT_EQ(int(f.ws.midiExport.program[2]), 40);
     EXPECT_EQ(f.ws.document.songPath, song);
     EXPECT_TRUE(!f.ws.document.songModified);
     EXPECT_TRUE(!f.ws.document.songUntitled);
@@ -324,6 +338,27 @@ TEST(DocumentCommands, commandLineSongWithAndWithoutQuotes) {
     EXPECT_TRUE(!editor::OpenCommandLineSong(g.context, "\""));
     EXPECT_TRUE(g.host.Messages().empty());
     EXPECT_EQ(g.ws.document.songPath, song::UntitledName());
+}
+
+TEST(DocumentCommands, relativePathsBecomeAbsolute) {
+    DocumentFixture f;
+    std::filesystem::create_directories(f.dir.File("songs"));
+    const std::string written = f.WriteSong("songs/x.tav", 4);
+    // Relative names are given from inside the folder; the working folder comes back however
+    // the test ends.
+    struct WorkingFolder {
+        std::filesystem::path before = std::filesystem::current_path();
+        explicit WorkingFolder(const std::string& to) { std::filesystem::current_path(to); }
+        ~WorkingFolder() { std::filesystem::current_path(before); }
+    } inside(f.dir.path());
+    EXPECT_TRUE(editor::OpenCommandLineSong(f.context, "songs/../songs/x.tav"));
+    EXPECT_EQ(f.ws.document.songPath, written);
+    EXPECT_EQ(f.recent.Slot(0), written);
+    f.chosen.push_back("songs/y.tav");
+    EXPECT_TRUE(editor::SaveSong(f.context, true));
+    EXPECT_EQ(f.ws.document.songPath, f.Path("songs/y.tav"));
+    EXPECT_EQ(f.recent.Slot(0), f.Path("songs/y.tav"));
+    EXPECT_EQ(f.Title(), std::string("y.tav - Tavrelo 3"));
 }
 
 TEST(DocumentCommands, recoveryCopyOpensUntitledAndModified) {

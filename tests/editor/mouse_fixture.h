@@ -30,15 +30,19 @@ struct Bench {
     editor::Workspace ws{port};
     RecordingHost host;
     std::vector<std::string> windowCalls;
+    // Records the window calls; selecting a track also makes it current.
+    struct Window : editor::PianoRollWindow {
+        Bench& b;
+        explicit Window(Bench& bench) : b(bench) {}
+        void RedrawSelectionRow() override { b.windowCalls.push_back("selection row"); }
+        void SelectTrack(int t) override {
+            b.windowCalls.push_back("select track " + std::to_string(t));
+            b.ws.song->currentTrack = static_cast<std::int8_t>(t);
+        }
+    } window{*this};
     editor::MouseEditor editor;
 
-    Bench()
-        : editor(ws, host,
-                 editor::PianoRollWindow{[this] { windowCalls.push_back("selection row"); },
-                                 [this](int t) {
-                                     windowCalls.push_back("select track " + std::to_string(t));
-                                     ws.song->currentTrack = static_cast<std::int8_t>(t);
-                                 }}) {
+    Bench() : editor(ws, host, window) {
         ws.view.clientWidth = W;
         ws.view.clientHeight = H;
         ws.view.noteWidth = 16;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "sound/song_fixture.h"
+#include "sound/sound_engine.h"
 #include "sound/test_instruments.h"
 
 namespace tav::sound {
@@ -92,6 +93,7 @@ TEST_F(RenderFixture, StemsKeepOnlyTheirTracks) {
 
 TEST_F(RenderFixture, WritesA16BitStereoWav) {
     test::AddEvent(*song, 8, 0, 1, 27);
+    options.resampler = Resampler::Linear;  // the first sample is the drum's own
     const std::string path = ::testing::TempDir() + "render_test.wav";
     ASSERT_TRUE(RenderSongToWav(*song, data, options, path));
     std::ifstream in(path, std::ios::binary);
@@ -103,7 +105,7 @@ TEST_F(RenderFixture, WritesA16BitStereoWav) {
     EXPECT_EQ(file[24] | file[25] << 8, 8000);    // rate
     EXPECT_EQ(file[34], 16);                      // bits
     const int first = static_cast<std::int16_t>(file[44] | file[45] << 8);
-    EXPECT_EQ(first, static_cast<int>(std::lrint(127.0 / 128.0 / 16.0 * 32767.0)));
+    EXPECT_EQ(first, static_cast<int>(std::lrint(127.0f / 128.0f * MasterGain * 32767.0f)));
     std::remove(path.c_str());
     EXPECT_FALSE(RenderSongToWav(*song, data, options, "/nonexistent-folder/out.wav"));
 }

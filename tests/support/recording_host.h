@@ -65,7 +65,7 @@ public:
     }
     void SetScrollX(int x) override { calls.push_back("scroll " + std::to_string(x)); }
     void RedrawView() override { calls.push_back("redraw"); }
-    void SetControlText(song::ToolWindow window, int control, std::string_view text) override {
+    void WriteControl(song::ToolWindow window, int control, std::string_view text) override {
         calls.push_back("control " + std::to_string(control) + " " + std::string(text));
     }
     void CheckMenuItem(int command, bool checked) override {

@@ -8,6 +8,7 @@
 
 #include "song/default_pan_volume.h"
 #include "song/note_memory.h"
+#include "dialog_fixture.h"
 #include "support/recording_host.h"
 #include "ui/default_pan_volume_dialog.h"
 #include "ui/dialog_commands.h"
@@ -15,13 +16,11 @@
 #include "editor/workspace.h"
 
 using namespace tav;
+using ui::ControlId;
 
 namespace {
 
-struct Fixture {
-    editor::Workspace ws;
-    test::RecordingHost host;
-    ui::DialogContext context{ws, host, nullptr};
+struct Fixture : test::DialogFixture {
     QString chosen;        // what the file dialog answers
     ui::FileRequest asked;  // what it was asked
     Fixture() {
@@ -29,7 +28,7 @@ struct Fixture {
             ws.song->defaultPan[t] = 6;
             ws.song->defaultVolume[t] = 200;
         }
-        context.chooseFile = [this](const ui::FileRequest& r) {
+        services.chooseFile = [this](const ui::FileRequest& r) {
             asked = r;
             return chosen;
         };
@@ -46,12 +45,12 @@ private slots:
         f.ws.song->defaultPan[9] = 3;
         f.ws.song->defaultVolume[15] = 77;
         ui::DefaultPanVolumeDialog d(f.context);
-        QCOMPARE(d.Text(song::PanBoxes[9]), QStringLiteral("3"));
-        QCOMPARE(d.Text(song::VolumeBoxes[15]), QStringLiteral("77"));
-        QCOMPARE(d.Text(1004), QStringLiteral("6"));
+        QCOMPARE(d.Text(ControlId(song::PanBoxes[9])), QStringLiteral("3"));
+        QCOMPARE(d.Text(ControlId(song::VolumeBoxes[15])), QStringLiteral("77"));
+        QCOMPARE(d.Text(ControlId(1004)), QStringLiteral("6"));
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
-        QLineEdit* box = d.Edit(1012);
+        QLineEdit* box = d.Edit(ControlId(1012));
         box->setFocus();
         QTRY_COMPARE(box->selectedText(), QStringLiteral("200"));
     }
@@ -59,36 +58,36 @@ private slots:
     void buttonsChangeOnlyTheBoxes() {
         Fixture f;
         ui::DefaultPanVolumeDialog d(f.context);
-        d.Button(1108)->click();
-        QCOMPARE(d.Text(1012), QStringLiteral("190"));
-        d.Button(1108)->click();
-        QCOMPARE(d.Text(1035), QStringLiteral("180"));
+        d.Button(ControlId(1108))->click();
+        QCOMPARE(d.Text(ControlId(1012)), QStringLiteral("190"));
+        d.Button(ControlId(1108))->click();
+        QCOMPARE(d.Text(ControlId(1035)), QStringLiteral("180"));
         QCOMPARE(int(f.ws.song->defaultVolume[0]), 200);
 
-        d.Button(1107)->click();
+        d.Button(ControlId(1107))->click();
         for (int t = 0; t < song::TrackCount; ++t) {
-            QCOMPARE(d.Text(song::PanBoxes[t]).toInt(), song::Preset1Pan[t]);
-            QCOMPARE(d.Text(song::VolumeBoxes[t]).toInt(), song::Preset1Volume[t]);
+            QCOMPARE(d.Text(ControlId(song::PanBoxes[t])).toInt(), song::Preset1Pan[t]);
+            QCOMPARE(d.Text(ControlId(song::VolumeBoxes[t])).toInt(), song::Preset1Volume[t]);
         }
-        d.Edit(1004)->setText("2");
-        d.Edit(1012)->setText("99");
-        d.Button(1080)->click();
-        QCOMPARE(d.Text(1027), QStringLiteral("2"));
-        QCOMPARE(d.Text(1035), QStringLiteral("99"));
+        d.Edit(ControlId(1004))->setText("2");
+        d.Edit(ControlId(1012))->setText("99");
+        d.Button(ControlId(1080))->click();
+        QCOMPARE(d.Text(ControlId(1027)), QStringLiteral("2"));
+        QCOMPARE(d.Text(ControlId(1035)), QStringLiteral("99"));
 
         for (int round = 0; round < 20; ++round) {
-            d.Button(1109)->click();
-            d.Button(1111)->click();
+            d.Button(ControlId(1109))->click();
+            d.Button(ControlId(1111))->click();
             for (int t = 0; t < song::TrackCount; ++t) {
-                const int pan = d.Text(song::PanBoxes[t]).toInt();
-                const int vol = d.Text(song::VolumeBoxes[t]).toInt();
+                const int pan = d.Text(ControlId(song::PanBoxes[t])).toInt();
+                const int vol = d.Text(ControlId(song::VolumeBoxes[t])).toInt();
                 QVERIFY(pan >= 0 && pan <= 12);
                 QVERIFY(vol >= 0 && vol <= 253);
             }
         }
-        d.Button(1112)->click();
-        QCOMPARE(d.Text(1027), QStringLiteral("6"));
-        QCOMPARE(d.Text(1019), QStringLiteral("200"));
+        d.Button(ControlId(1112))->click();
+        QCOMPARE(d.Text(ControlId(1027)), QStringLiteral("6"));
+        QCOMPARE(d.Text(ControlId(1019)), QStringLiteral("200"));
         QVERIFY(f.host.calls.empty());
     }
 
@@ -108,9 +107,9 @@ private slots:
         Fixture f;
         ui::DefaultPanVolumeDialog d(f.context);
         d.show();
-        d.Edit(control)->setText(text);
-        d.Edit(1013)->setText("300");  // track 2's volume: later than track 1's boxes
-        d.Button(1)->click();
+        d.Edit(ControlId(control))->setText(text);
+        d.Edit(ControlId(1013))->setText("300");  // track 2's volume: later than track 1's boxes
+        d.Button(ControlId(1))->click();
         const std::string first = control == 1004 || control == 1012 ? message.toStdString() : "43/23";
         QCOMPARE(f.host.Messages(), (std::vector<std::string>{first}));
         QVERIFY(d.isVisible());
@@ -122,16 +121,16 @@ private slots:
         {
             ui::DefaultPanVolumeDialog d(f.context);
             d.show();
-            d.Edit(1005)->setText("abc");
-            d.Edit(1013)->setText("254");
-            d.Button(2)->click();
+            d.Edit(ControlId(1005))->setText("abc");
+            d.Edit(ControlId(1013))->setText("254");
+            d.Button(ControlId(2))->click();
             QCOMPARE(int(f.ws.song->defaultPan[1]), 6);
         }
         ui::DefaultPanVolumeDialog d(f.context);
         d.show();
-        d.Edit(1005)->setText("abc");
-        d.Edit(1013)->setText("254");
-        d.Button(1)->click();
+        d.Edit(ControlId(1005))->setText("abc");
+        d.Edit(ControlId(1013))->setText("254");
+        d.Button(ControlId(1))->click();
         QVERIFY(!d.isVisible());
         QCOMPARE(int(f.ws.song->defaultPan[1]), 0);
         QCOMPARE(int(f.ws.song->defaultVolume[1]), 254);
@@ -149,25 +148,25 @@ private slots:
         }
         ui::DefaultPanVolumeDialog d(f.context);
         f.chosen = path;
-        d.Button(1078)->click();
+        d.Button(ControlId(1078))->click();
         QCOMPARE(f.asked.titleText, 66);
         QCOMPARE(f.asked.filterText, 108);
         QVERIFY(!f.asked.save);
         QCOMPARE(f.asked.proposed, dir.filePath("song.pvi"));
-        QCOMPARE(d.Text(1004), QStringLiteral("300"));
-        QCOMPARE(d.Text(1012), QStringLiteral("-5"));
-        QCOMPARE(d.Text(1005), QStringLiteral("2"));
-        QCOMPARE(d.Text(1035), QStringLiteral("31"));
+        QCOMPARE(d.Text(ControlId(1004)), QStringLiteral("300"));
+        QCOMPARE(d.Text(ControlId(1012)), QStringLiteral("-5"));
+        QCOMPARE(d.Text(ControlId(1005)), QStringLiteral("2"));
+        QCOMPARE(d.Text(ControlId(1035)), QStringLiteral("31"));
 
         // A file that cannot be read leaves the boxes and reports 46/58.
         f.chosen = dir.filePath("missing.pvi");
-        d.Button(1078)->click();
+        d.Button(ControlId(1078))->click();
         QCOMPARE(f.host.Messages(), (std::vector<std::string>{"46/58"}));
-        QCOMPARE(d.Text(1004), QStringLiteral("300"));
+        QCOMPARE(d.Text(ControlId(1004)), QStringLiteral("300"));
 
         // Save writes the boxes as they are, unchecked; cancelling the dialog writes nothing.
         f.chosen = dir.filePath("out.pvi");
-        d.Button(1079)->click();
+        d.Button(ControlId(1079))->click();
         QVERIFY(f.asked.save);
         QCOMPARE(f.asked.titleText, 65);
         QFile written(f.chosen);
@@ -177,7 +176,7 @@ private slots:
         QCOMPARE(lines.value(1), QByteArray("-5"));
         QCOMPARE(lines.value(31), QByteArray("31"));
         f.chosen.clear();
-        d.Button(1079)->click();
+        d.Button(ControlId(1079))->click();
         QCOMPARE(f.host.Messages().size(), std::size_t{1});
     }
 
@@ -188,20 +187,20 @@ private slots:
         t0.pool[1] = {0, song::NoLink, 4, 1, song::NoValue, 100, song::NoValue};
         t0.first = 0;
         int disabled = 0;
-        f.context.enableToolWindows = [&disabled](bool on) { disabled += on ? -1 : 1; };
+        f.services.enableToolWindows = [&disabled](bool on) { disabled += on ? -1 : 1; };
         {
             ui::MemoryUsageDialog d(f.context);
             QCOMPARE(disabled, 1);
-            QCOMPARE(d.Text(1004), QStringLiteral("2"));
-            QCOMPARE(d.Text(1063), QStringLiteral("4094"));
-            QCOMPARE(d.Text(1050), QStringLiteral("0"));
-            QCOMPARE(d.Text(1058), QStringLiteral("4096"));
+            QCOMPARE(d.Text(ControlId(1004)), QStringLiteral("2"));
+            QCOMPARE(d.Text(ControlId(1063)), QStringLiteral("4094"));
+            QCOMPARE(d.Text(ControlId(1050)), QStringLiteral("0"));
+            QCOMPARE(d.Text(ControlId(1058)), QStringLiteral("4096"));
             d.show();
             QTest::keyClick(&d, Qt::Key_Escape);
             QVERIFY(d.isVisible());
             d.close();
             QVERIFY(d.isVisible());
-            d.Button(1)->click();
+            d.Button(ControlId(1))->click();
             QVERIFY(!d.isVisible());
         }
         QCOMPARE(disabled, 0);

@@ -20,7 +20,7 @@ class EditToolbarTest : public QObject {
     std::unique_ptr<test::ToolWindowsFixture> f;
 
     EditToolbar& bar() { return f->tools->toolbar(); }
-    QString Status() { return bar().ControlText(editor::ToolbarStatus); }
+    QString Status() { return bar().ControlText(song::ToolbarStatus); }
     void Click(int control) {
         auto* b = bar().findChild<QPushButton*>(QString::number(control));
         QVERIFY2(b, qPrintable(QString::number(control)));
@@ -204,14 +204,14 @@ private slots:
         f->ws.preferences.alwaysCurrent = 0;
         f->ws.preferences.dragMode = 0;
         f->ws.preferences.SetGridMode(1, f->host);
-        QCOMPARE(bar().ControlText(1082), QString());
-        QCOMPARE(bar().ControlText(1083), QString("Grid"));
-        QCOMPARE(bar().ControlText(1084), QString());
+        QCOMPARE(bar().ControlText(song::ToolbarIndicatorCurrent), QString());
+        QCOMPARE(bar().ControlText(song::ToolbarIndicatorGrid), QString("Grid"));
+        QCOMPARE(bar().ControlText(song::ToolbarIndicatorDrag), QString());
         f->ws.preferences.alwaysCurrent = 1;
         f->ws.preferences.dragMode = 1;
         Click(1053);  // every button refreshes them
-        QCOMPARE(bar().ControlText(1082), QString("Current"));
-        QCOMPARE(bar().ControlText(1084), QString("Drag"));
+        QCOMPARE(bar().ControlText(song::ToolbarIndicatorCurrent), QString("Current"));
+        QCOMPARE(bar().ControlText(song::ToolbarIndicatorDrag), QString("Drag"));
     }
 
     void hideButtonHidesUntilToggled() {
@@ -273,7 +273,7 @@ private slots:
         QVERIFY(!f->ws.selection.Exists());
         QCOMPARE(f->ws.history->current(), undoBefore);
         QVERIFY(bar().isVisible());
-        QCOMPARE(bar().ControlText(1083), QString("Grid"));
+        QCOMPARE(bar().ControlText(song::ToolbarIndicatorGrid), QString("Grid"));
         f->tools->player().Command(PlayerStop);
     }
 

@@ -6,6 +6,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "dialog_fixture.h"
 #include "support/recording_host.h"
 #include "ui/copy_dialog.h"
 #include "ui/default_pan_volume_dialog.h"
@@ -15,13 +16,11 @@
 #include "editor/workspace.h"
 
 using namespace tav;
+using ui::ControlId;
 
 namespace {
 
-struct Fixture {
-    editor::Workspace ws;
-    test::RecordingHost host;
-    ui::DialogContext context{ws, host, nullptr};
+struct Fixture : test::DialogFixture {
     Fixture() { ws.selection = {0, 16, 47, 0}; }
 };
 
@@ -55,16 +54,16 @@ private slots:
             << "pvi" << 1107 << Check([](QDialog& d, Fixture& f) {
                    auto& dialog = static_cast<ui::FieldDialog&>(d);
                    QVERIFY(d.isVisible());
-                   QCOMPARE(dialog.Text(1005), QStringLiteral("6"));
-                   QCOMPARE(dialog.Text(1006), QStringLiteral("5"));
-                   QCOMPARE(dialog.Text(1012), QStringLiteral("180"));
+                   QCOMPARE(dialog.Text(ControlId(1005)), QStringLiteral("6"));
+                   QCOMPARE(dialog.Text(ControlId(1006)), QStringLiteral("5"));
+                   QCOMPARE(dialog.Text(ControlId(1012)), QStringLiteral("180"));
                    QCOMPARE(int{f.ws.song->defaultVolume[0]}, 200);
                });
         QTest::newRow("> of Song Properties converts and stays open")
             << "song" << 1213 << Check([](QDialog& d, Fixture& f) {
                    auto& dialog = static_cast<ui::FieldDialog&>(d);
                    QVERIFY(d.isVisible());
-                   QCOMPARE(dialog.Text(1211), QStringLiteral("150"));
+                   QCOMPARE(dialog.Text(ControlId(1211)), QStringLiteral("150"));
                    QVERIFY(f.host.Messages().empty());
                });
     }
@@ -81,9 +80,9 @@ private slots:
         if (dialog == "pvi") d = std::make_unique<ui::DefaultPanVolumeDialog>(f.context);
         if (dialog == "song") d = std::make_unique<ui::SongPropertiesDialog>(f.context);
         QVERIFY(d);
-        if (dialog == "song") d->SetText(1211, QString());
+        if (dialog == "song") d->SetText(ControlId(1211), QString());
         Show(*d);
-        QWidget* button = d->Control(focused);
+        QWidget* button = d->Control(ControlId(focused));
         button->setFocus();
         QTRY_VERIFY(button->hasFocus());
         QTest::keyClick(button, Qt::Key_Return);
@@ -95,9 +94,9 @@ private slots:
         Fixture f;
         ui::CopyDialog d(f.context);
         Show(d);
-        d.Button(2)->setFocus();
-        QTRY_VERIFY(d.Button(2)->hasFocus());
-        QLineEdit* times = d.Edit(1025);
+        d.Button(ControlId(2))->setFocus();
+        QTRY_VERIFY(d.Button(ControlId(2))->hasFocus());
+        QLineEdit* times = d.Edit(ControlId(1025));
         times->setFocus();
         QTRY_VERIFY(times->hasFocus());
         QTest::keyClick(times, Qt::Key_Return);
@@ -110,14 +109,14 @@ private slots:
         Fixture f;
         ui::DeleteDialog d(f.context);
         Show(d);
-        d.Edit(1004)->setFocus();
-        QTRY_VERIFY(d.Edit(1004)->hasFocus());
-        QTest::keyClick(d.Edit(1004), Qt::Key_Tab);
-        QTRY_COMPARE(d.Edit(1018)->selectedText(), QStringLiteral("1"));
-        QTest::mouseClick(d.Edit(1019), Qt::LeftButton, {}, QPoint(4, 4));
-        QTRY_COMPARE(d.Edit(1019)->selectedText(), QStringLiteral("3"));
+        d.Edit(ControlId(1004))->setFocus();
+        QTRY_VERIFY(d.Edit(ControlId(1004))->hasFocus());
+        QTest::keyClick(d.Edit(ControlId(1004)), Qt::Key_Tab);
+        QTRY_COMPARE(d.Edit(ControlId(1018))->selectedText(), QStringLiteral("1"));
+        QTest::mouseClick(d.Edit(ControlId(1019)), Qt::LeftButton, {}, QPoint(4, 4));
+        QTRY_COMPARE(d.Edit(ControlId(1019))->selectedText(), QStringLiteral("3"));
         // Back from its context menu (a paste, say) the box keeps its cursor.
-        QLineEdit* to = d.Edit(1019);
+        QLineEdit* to = d.Edit(ControlId(1019));
         to->setText(QStringLiteral("12"));
         to->setCursorPosition(1);
         to->clearFocus();

@@ -7,22 +7,21 @@
 #include <QtTest>
 
 #include "song/song.h"
+#include "dialog_fixture.h"
 #include "support/recording_host.h"
 #include "ui/dialog_commands.h"
 #include "ui/instruments_dialog.h"
 #include "editor/workspace.h"
 
 using namespace tav;
+using ui::ControlId;
 
 namespace {
 
-struct Fixture {
-    editor::Workspace ws;
-    test::RecordingHost host;
-    ui::DialogContext context{ws, host, nullptr};
+struct Fixture : test::DialogFixture {
     Fixture() {
-        context.waveBankBytes = [] { return QByteArray(25600, '\x10'); };
-        context.stopAllNotes = [this] { host.calls.push_back("stop all"); };
+        services.waveBankBytes = [] { return QByteArray(25600, '\x10'); };
+        services.stopAllNotes = [this] { host.calls.push_back("stop all"); };
     }
 };
 
@@ -53,8 +52,8 @@ private slots:
         QCOMPARE(drums->item(0)->text(), QStringLiteral("Bass01"));
         QCOMPARE(drums->item(8)->text(), QStringLiteral("Bell"));
         QCOMPARE(drums->currentItem()->text(), QStringLiteral("Cat"));
-        QCOMPARE(d.Text(1024), QStringLiteral("1200"));
-        QVERIFY(d.Checked(1109));
+        QCOMPARE(d.Text(ControlId(1024)), QStringLiteral("1200"));
+        QVERIFY(d.Checked(ControlId(1109)));
         QCOMPARE(d.Slider()->value(), 36);
         QCOMPARE(LabelText(d, 1106), QStringLiteral("Note"));
         QCOMPARE(LabelText(d, 1085), QStringLiteral("[1]"));
@@ -75,9 +74,9 @@ private slots:
         QCOMPARE(f.ws.song->track(2).waveNumber, 0);
         d.List(9)->setCurrentRow(8);  // Bell
         QVERIFY(f.host.Called("drum Bell 1"));
-        d.Edit(1030)->setText("70000");
-        d.Edit(1023)->setText("1950");
-        d.SetChecked(1110, true);
+        d.Edit(ControlId(1030))->setText("70000");
+        d.Edit(ControlId(1023))->setText("1950");
+        d.SetChecked(ControlId(1110), true);
         d.OnSave();
         QCOMPARE(f.host.Messages(), (std::vector<std::string>{"44/30"}));
         QCOMPARE(f.ws.song->track(2).waveNumber, 42);
@@ -97,7 +96,7 @@ private slots:
         d.show();
         d.List(4)->setCurrentRow(60);
         f.host.calls.clear();
-        d.Button(2)->click();
+        d.Button(ControlId(2))->click();
         QVERIFY(f.host.Called("stop all"));
         QVERIFY(f.host.Called("wave 4 5 0"));
         QVERIFY(f.host.Called("drum Bass01 7"));
@@ -144,9 +143,9 @@ private slots:
             QCOMPARE(LabelText(d, 1106), QStringLiteral("E"));
             const int tall = d.List(0)->height();
             QCOMPARE(tall, 240);
-            for (int i = 0; i < 3; ++i) d.Button(1102)->click();
+            for (int i = 0; i < 3; ++i) d.Button(ControlId(1102))->click();
             QCOMPARE(d.List(0)->height(), 240);
-            d.Button(1102)->click();
+            d.Button(ControlId(1102))->click();
             QCOMPARE(d.List(0)->height(), 484);
             QCOMPARE(d.List(8)->geometry(), QRect(7, 546, 77, 40));
             // A click on the drum names row makes the drum lists tall, a second one undoes it.
@@ -154,9 +153,9 @@ private slots:
             QCOMPARE(d.List(8)->height(), 484);
             QTest::mouseClick(&d, Qt::LeftButton, {}, QPoint(300, 595));
             QCOMPARE(d.List(8)->height(), 284);
-            d.Button(1102)->click();
-            d.Button(1102)->click();
-            d.Button(2)->click();
+            d.Button(ControlId(1102))->click();
+            d.Button(ControlId(1102))->click();
+            d.Button(ControlId(2))->click();
         }
         // The key and the layout last to the next opening; reset puts both back.
         ui::InstrumentsDialog d(f.context);
@@ -164,7 +163,7 @@ private slots:
         QCOMPARE(d.List(8)->height(), 484);
         d.List(1)->setCurrentRow(9);
         f.host.calls.clear();
-        d.Button(1043)->click();
+        d.Button(ControlId(1043))->click();
         QCOMPARE(d.Slider()->value(), 36);
         QCOMPARE(d.List(8)->height(), 284);
         QCOMPARE(d.List(1)->currentRow(), 0);

@@ -35,7 +35,7 @@ class MainWindowTest : public QObject {
     std::unique_ptr<MainWindow> window;
     QStringList messages;
 
-    QString Hint() { return window->host().ControlText(song::ToolWindow::EditBar, HintControl); }
+    QString Hint() { return window->host().ControlText(song::ToolWindow::EditBar, song::ToolbarHint); }
 
 private slots:
     void init() {

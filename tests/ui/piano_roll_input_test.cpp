@@ -37,10 +37,14 @@ private slots:
     void eventsOfAWidgetReachTheHandlers() {
         QWidget view;
         view.resize(W, H);
-        PianoRollInput input(b->ws, b->host, view,
-                             PianoRollWindow{{}, [this](int t) {
-                                                 b->windowCalls.push_back("select track " + std::to_string(t));
-                                             }});
+        // Records only the track selections, and leaves the current track alone.
+        struct Window : PianoRollWindow {
+            std::vector<std::string>& calls;
+            explicit Window(std::vector<std::string>& c) : calls(c) {}
+            void RedrawSelectionRow() override {}
+            void SelectTrack(int t) override { calls.push_back("select track " + std::to_string(t)); }
+        } window{b->windowCalls};
+        PianoRollInput input(b->ws, b->host, view, window);
         view.installEventFilter(&input);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));

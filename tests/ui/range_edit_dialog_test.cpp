@@ -7,6 +7,7 @@
 
 #include "edit/selection.h"
 #include "song/song.h"
+#include "dialog_fixture.h"
 #include "support/recording_host.h"
 #include "ui/copy_dialog.h"
 #include "ui/delete_dialog.h"
@@ -17,17 +18,15 @@
 #include "editor/workspace.h"
 
 using namespace tav;
+using ui::ControlId;
 
 namespace {
 
-struct Fixture {
-    editor::Workspace ws;
-    test::RecordingHost host;
-    ui::DialogContext context{ws, host, nullptr};
+struct Fixture : test::DialogFixture {
     int playerDisabled = 0;
     Fixture() {
-        context.playerMeasureText = [] { return QStringLiteral("3"); };
-        context.enablePlayer = [this](bool on) { playerDisabled += on ? -1 : 1; };
+        services.playerMeasureText = [] { return QStringLiteral("3"); };
+        services.enablePlayer = [this](bool on) { playerDisabled += on ? -1 : 1; };
     }
 };
 
@@ -56,13 +55,13 @@ QList<int> Steps(const song::Song& song, int t) {
 }
 
 void Type(ui::FieldDialog& d, int control, const QString& text) {
-    QLineEdit* e = d.Edit(control);
+    QLineEdit* e = d.Edit(ControlId(control));
     QVERIFY2(e, qPrintable(QString::number(control)));
     e->setText(text);
 }
 
 void Click(ui::FieldDialog& d, int control) {
-    QAbstractButton* b = d.Button(control);
+    QAbstractButton* b = d.Button(ControlId(control));
     QVERIFY2(b, qPrintable(QString::number(control)));
     b->click();
 }
@@ -78,15 +77,15 @@ private slots:
         {
             ui::CopyDialog d(f.context);
             QCOMPARE(f.playerDisabled, 1);
-            QCOMPARE(d.Text(1026), QStringLiteral("3"));
-            QCOMPARE(d.Text(1005), QStringLiteral("3"));
-            QCOMPARE(d.Text(1027), QStringLiteral("3"));  // the player's measure
-            QCOMPARE(d.Text(1028), QStringLiteral("0"));
-            QCOMPARE(d.Text(1020), QString());
-            QCOMPARE(d.Text(1021), QStringLiteral("0"));
-            QCOMPARE(d.Text(1022), QString());
-            QCOMPARE(d.Text(1023), QStringLiteral("0"));
-            QCOMPARE(d.Text(1025), QStringLiteral("1"));
+            QCOMPARE(d.Text(ControlId(1026)), QStringLiteral("3"));
+            QCOMPARE(d.Text(ControlId(1005)), QStringLiteral("3"));
+            QCOMPARE(d.Text(ControlId(1027)), QStringLiteral("3"));  // the player's measure
+            QCOMPARE(d.Text(ControlId(1028)), QStringLiteral("0"));
+            QCOMPARE(d.Text(ControlId(1020)), QString());
+            QCOMPARE(d.Text(ControlId(1021)), QStringLiteral("0"));
+            QCOMPARE(d.Text(ControlId(1022)), QString());
+            QCOMPARE(d.Text(ControlId(1023)), QStringLiteral("0"));
+            QCOMPARE(d.Text(ControlId(1025)), QStringLiteral("1"));
         }
         QCOMPARE(f.playerDisabled, 0);
     }
@@ -96,12 +95,12 @@ private slots:
         f.ws.song->currentTrack = 1;
         f.ws.selection = {8, 20, 47, 0};  // track Q, steps 20..47 in 4x4
         ui::CopyDialog d(f.context);
-        QCOMPARE(d.Text(1026), QStringLiteral("Q"));
-        QCOMPARE(d.Text(1005), QStringLiteral("2"));
-        QCOMPARE(d.Text(1027), QStringLiteral("1"));
-        QCOMPARE(d.Text(1028), QStringLiteral("4"));
-        QCOMPARE(d.Text(1020), QStringLiteral("3"));
-        QCOMPARE(d.Text(1021), QStringLiteral("0"));
+        QCOMPARE(d.Text(ControlId(1026)), QStringLiteral("Q"));
+        QCOMPARE(d.Text(ControlId(1005)), QStringLiteral("2"));
+        QCOMPARE(d.Text(ControlId(1027)), QStringLiteral("1"));
+        QCOMPARE(d.Text(ControlId(1028)), QStringLiteral("4"));
+        QCOMPARE(d.Text(ControlId(1020)), QStringLiteral("3"));
+        QCOMPARE(d.Text(ControlId(1021)), QStringLiteral("0"));
     }
 
     void copyChecksInOrder_data() {
@@ -163,12 +162,12 @@ private slots:
         AddNote(*f.ws.song, 3, 0, 40);
         AddNote(*f.ws.song, 5, 1, 40);
         ui::MultiCopyDialog d(f.context);
-        for (int id : ui::MultiCopyBoxes) QVERIFY(d.Checked(id));
+        for (int id : ui::MultiCopyBoxes) QVERIFY(d.Checked(ControlId(id)));
         Click(d, 1045);
-        for (int t = 0; t < 16; ++t) QCOMPARE(d.Checked(ui::MultiCopyBoxes[t]), t == 3);
+        for (int t = 0; t < 16; ++t) QCOMPARE(d.Checked(ControlId(ui::MultiCopyBoxes[t])), t == 3);
         Click(d, 1044);
-        for (int id : ui::MultiCopyBoxes) QVERIFY(d.Checked(id));
-        d.SetChecked(ui::MultiCopyBoxes[5], false);
+        for (int id : ui::MultiCopyBoxes) QVERIFY(d.Checked(ControlId(id)));
+        d.SetChecked(ControlId(ui::MultiCopyBoxes[5]), false);
         Type(d, 1027, "0");
         Type(d, 1020, "1");
         Type(d, 1022, "2");
@@ -178,7 +177,7 @@ private slots:
         QCOMPARE(f.host.Messages(), (std::vector<std::string>{"8/36"}));
 
         // No ticked box: only the undo step and the confirmation.
-        for (int id : ui::MultiCopyBoxes) d.SetChecked(id, false);
+        for (int id : ui::MultiCopyBoxes) d.SetChecked(ControlId(id), false);
         const int before = f.ws.history->current();
         d.OnOk();
         QCOMPARE(f.ws.history->current(), before + 1);
@@ -201,16 +200,16 @@ private slots:
         f.ws.song->currentTrack = 8;
         {
             ui::DeleteDialog d(f.context);
-            QCOMPARE(d.Text(1004), QStringLiteral("Q"));
-            QCOMPARE(d.Text(1018), QString());
-            QCOMPARE(d.Text(1019), QString());
+            QCOMPARE(d.Text(ControlId(1004)), QStringLiteral("Q"));
+            QCOMPARE(d.Text(ControlId(1018)), QString());
+            QCOMPARE(d.Text(ControlId(1019)), QString());
         }
         f.ws.selection = {8, 16, 47, 0};
         AddNote(*f.ws.song, 8, 10, 40);
         AddNote(*f.ws.song, 8, 20, 40);
         ui::DeleteDialog d(f.context);
-        QCOMPARE(d.Text(1018), QStringLiteral("1"));
-        QCOMPARE(d.Text(1019), QStringLiteral("3"));
+        QCOMPARE(d.Text(ControlId(1018)), QStringLiteral("1"));
+        QCOMPARE(d.Text(ControlId(1019)), QStringLiteral("3"));
         // An invalid track does nothing at all.
         Type(d, 1004, "9");
         d.OnOk();
@@ -249,10 +248,10 @@ private slots:
         AddNote(*f.ws.song, 1, 4, 40);
         ui::RangeModifierDialog d(f.context, static_cast<edit::ModifierDialog>(kind));
         QCOMPARE(d.windowTitle(), caption);
-        QVERIFY(d.Checked(1029));
-        QVERIFY(!d.Checked(1030));
-        QCOMPARE(d.Text(1032), QStringLiteral("2"));
-        QCOMPARE(d.Text(1004), QStringLiteral("1"));
+        QVERIFY(d.Checked(ControlId(1029)));
+        QVERIFY(!d.Checked(ControlId(1030)));
+        QCOMPARE(d.Text(ControlId(1032)), QStringLiteral("2"));
+        QCOMPARE(d.Text(ControlId(1004)), QStringLiteral("1"));
         Type(d, 1032, "0");
         d.OnOk();
         Type(d, 1032, "2");
@@ -294,12 +293,12 @@ private slots:
         f.ws.song->track(9).waveNumber = 3;
         {
             ui::SwapDialog d(f.context);
-            QCOMPARE(d.Text(1026), QStringLiteral("3"));
-            QCOMPARE(d.Text(1005), QStringLiteral("3"));
+            QCOMPARE(d.Text(ControlId(1026)), QStringLiteral("3"));
+            QCOMPARE(d.Text(ControlId(1005)), QStringLiteral("3"));
         }
         f.ws.selection = {9, 0, 15, 0};
         ui::SwapDialog d(f.context);
-        QCOMPARE(d.Text(1026), QStringLiteral("W"));
+        QCOMPARE(d.Text(ControlId(1026)), QStringLiteral("W"));
         Type(d, 1026, "x");
         d.OnOk();
         Type(d, 1026, "w");

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include "recording_services.h"
 #include "support/recording_host.h"
 #include "ui/about_dialog.h"
 #include "ui/copy_dialog.h"
@@ -77,7 +78,8 @@ class ScreenshotDialogTest : public QObject {
 private:
     editor::Workspace ws;
     test::RecordingHost host;
-    ui::DialogContext context{ws, host, nullptr};
+    test::RecordingServices services;
+    ui::DialogContext context{ws, host, services, nullptr};
     QTemporaryDir temp;
     QString folder;
 
@@ -99,7 +101,7 @@ private slots:
         folder = qEnvironmentVariable("TAVRELO_SCREENSHOT_DIR", temp.path());
         QDir().mkpath(folder);
         ws.selection = {0, 16, 47, 0};
-        context.waveBankBytes = [] {
+        services.waveBankBytes = [] {
             QByteArray bank(25600, 0);
             for (int n = 0; n < 100; ++n)
                 for (int i = 0; i < 256; ++i)
@@ -178,7 +180,7 @@ private slots:
             d.hide();
         }
         {
-            ui::AboutDialog d(nullptr, {});
+            ui::AboutDialog d(nullptr, services);
             Shoot(d, "about");
             d.findChild<QAbstractButton*>("1")->click();
         }

@@ -10,6 +10,7 @@
 #include <QTextBrowser>
 #include <QtTest>
 
+#include "dialog_fixture.h"
 #include "support/recording_host.h"
 #include "ui/about_dialog.h"
 #include "ui/dialog_commands.h"
@@ -22,11 +23,7 @@ using namespace tav;
 
 namespace {
 
-struct Fixture {
-    editor::Workspace ws;
-    test::RecordingHost host;
-    ui::DialogContext context{ws, host, nullptr};
-};
+using Fixture = test::DialogFixture;
 
 template <typename T>
 T* Find(QWidget& w, int control) {
@@ -51,16 +48,16 @@ private slots:
         f.ws.document.songPath = dir.filePath("tune.tav").toStdString();
         f.ws.document.songUntitled = false;
         f.ws.song->track(3).waveNumber = 33;
-        f.context.midiExport.repeat = 4;
-        f.context.midiExport.title = "Title";
-        f.context.midiExport.program[5] = 7;
+        f.ws.midiExport.repeat = 4;
+        f.ws.midiExport.title = "Title";
+        f.ws.midiExport.program[5] = 7;
         ui::MidiExportDialog d(f.context);
         QCOMPARE(d.windowTitle(), QStringLiteral("MIDI Export"));
         QCOMPARE(d.selectedFiles().value(0), dir.filePath("tune.mid"));
         QCOMPARE(Find<QLineEdit>(d, 1004)->text(), QStringLiteral("4"));
         QCOMPARE(Find<QLineEdit>(d, 1006)->text(), QStringLiteral("Title"));
         QCOMPARE(Find<QComboBox>(d, 1204)->currentIndex(), 33);  // follows the waveform
-        QCOMPARE(f.context.midiExport.program[3], 33);            // and keeps it
+        QCOMPARE(f.ws.midiExport.program[3], 33);            // and keeps it
         QCOMPARE(Find<QComboBox>(d, 1206)->currentIndex(), 7);
         QCOMPARE(Find<QComboBox>(d, 1201)->count(), 128);
 
@@ -83,9 +80,9 @@ private slots:
         d.accept();
         QCOMPARE(d.result(), int(QDialog::Accepted));
         QCOMPARE(d.ChosenPath(), dir.filePath("tune.mid"));
-        QCOMPARE(f.context.midiExport.repeat, 65535);
-        QCOMPARE(f.context.midiExport.copyright, std::string("(C) 2024 Me"));
-        QCOMPARE(f.context.midiExport.program[1], sound::FollowWaveform);
+        QCOMPARE(f.ws.midiExport.repeat, 65535);
+        QCOMPARE(f.ws.midiExport.copyright, std::string("(C) 2024 Me"));
+        QCOMPARE(f.ws.midiExport.program[1], sound::FollowWaveform);
         QCOMPARE(f.ws.settings.midiExport.repeat, 65535);
         QCOMPARE(f.ws.settings.midiExport.author, std::string("(C) 2024 Me"));
     }
@@ -108,7 +105,7 @@ private slots:
         f.host.answers = {song::AnswerYes};
         d.accept();
         QCOMPARE(d.ChosenPath(), path);
-        QCOMPARE(f.context.midiExport.repeat, 1);
+        QCOMPARE(f.ws.midiExport.repeat, 1);
     }
 
     void themesListFoldersAndChoose() {
@@ -119,9 +116,9 @@ private slots:
         QVERIFY(plain.open(QIODevice::WriteOnly));
         plain.close();
         int applied = 0;
-        f.context.applyTheme = [&applied] { ++applied; };
+        f.services.applyTheme = [&applied] { ++applied; };
         QString opened;
-        f.context.openFolder = [&opened](const QString& folder) { opened = folder; };
+        f.services.openFolder = [&opened](const QString& folder) { opened = folder; };
         f.ws.currentThemePath = "/somewhere";
         {
             ui::ThemesDialog d(f.context, dir.path());
@@ -153,7 +150,7 @@ private slots:
     void helpIsCreatedOnceAndKeepsItsPlace() {
         Fixture f;
         QWidget owner;
-        ui::DialogContext context(f.ws, f.host, &owner);
+        ui::DialogContext context(f.ws, f.host, f.services, &owner);
         ui::OpenHelp(context);
         QPointer<ui::HelpWindow> first = context.help;
         QVERIFY(first);
@@ -178,7 +175,9 @@ private slots:
 
     void aboutMeowsAndClosesOnlyWithOk() {
         int meows = 0;
-        ui::AboutDialog d(nullptr, [&meows] { ++meows; });
+        test::RecordingServices services;
+        services.playSystemSound = [&meows](std::string_view name) { meows += name == "CAT"; };
+        ui::AboutDialog d(nullptr, services);
         QCOMPARE(d.windowTitle(), QStringLiteral("About Tavrelo"));
         QStringList texts;
         for (QLabel* l : d.findChildren<QLabel*>()) texts << l->text();
@@ -198,7 +197,7 @@ private slots:
     void aboutCommandMeowsOnOpening() {
         Fixture f;
         QStringList sounds;
-        f.context.playSystemSound = [&sounds](std::string_view name) { sounds << QString::fromUtf8(name.data(), int(name.size())); };
+        f.services.playSystemSound = [&sounds](std::string_view name) { sounds << QString::fromUtf8(name.data(), int(name.size())); };
         QTimer::singleShot(0, [] {
             auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             QVERIFY(d);

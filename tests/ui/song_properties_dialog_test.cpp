@@ -5,22 +5,21 @@
 #include <QtTest>
 
 #include "song/song.h"
+#include "dialog_fixture.h"
 #include "support/recording_host.h"
 #include "ui/dialog_commands.h"
 #include "ui/song_properties_dialog.h"
 #include "editor/workspace.h"
 
 using namespace tav;
+using ui::ControlId;
 
 namespace {
 
-struct Fixture {
-    editor::Workspace ws;
-    test::RecordingHost host;
-    ui::DialogContext context{ws, host, nullptr};
+struct Fixture : test::DialogFixture {
     int toolsDisabled = 0;
     Fixture() {
-        context.enableToolWindows = [this](bool on) { toolsDisabled += on ? -1 : 1; };
+        services.enableToolWindows = [this](bool on) { toolsDisabled += on ? -1 : 1; };
     }
 };
 
@@ -39,21 +38,21 @@ private slots:
         {
             ui::SongPropertiesDialog d(f.context);
             QCOMPARE(f.toolsDisabled, 1);
-            QCOMPARE(d.Text(1005), QStringLiteral("100"));
-            QCOMPARE(d.Text(1211), QStringLiteral("150"));
+            QCOMPARE(d.Text(ControlId(1005)), QStringLiteral("100"));
+            QCOMPARE(d.Text(ControlId(1211)), QStringLiteral("150"));
             QCOMPARE(d.GridList()->count(), 11);
             QCOMPARE(d.GridList()->item(0)->text(), QStringLiteral("Custom Setting"));
             QCOMPARE(d.GridList()->currentRow(), 1);
-            QVERIFY(!d.Edit(1076)->isEnabled());
-            QCOMPARE(d.Text(1076), QStringLiteral("4"));
-            QCOMPARE(d.Text(1077), QStringLiteral("4"));
-            QCOMPARE(d.Text(1004), QStringLiteral("1"));
-            QCOMPARE(d.Text(1217), QStringLiteral("4"));
-            QCOMPARE(d.Text(1006), QStringLiteral("4"));
-            QCOMPARE(d.Text(1218), QStringLiteral("6"));
-            QCOMPARE(d.Text(ui::SongFrequencyBoxes[2]), QStringLiteral("1100"));
-            QVERIFY(d.Checked(ui::SongPipiBoxes[5]));
-            QVERIFY(!d.Checked(ui::SongPipiBoxes[4]));
+            QVERIFY(!d.Edit(ControlId(1076))->isEnabled());
+            QCOMPARE(d.Text(ControlId(1076)), QStringLiteral("4"));
+            QCOMPARE(d.Text(ControlId(1077)), QStringLiteral("4"));
+            QCOMPARE(d.Text(ControlId(1004)), QStringLiteral("1"));
+            QCOMPARE(d.Text(ControlId(1217)), QStringLiteral("4"));
+            QCOMPARE(d.Text(ControlId(1006)), QStringLiteral("4"));
+            QCOMPARE(d.Text(ControlId(1218)), QStringLiteral("6"));
+            QCOMPARE(d.Text(ControlId(ui::SongFrequencyBoxes[2])), QStringLiteral("1100"));
+            QVERIFY(d.Checked(ControlId(ui::SongPipiBoxes[5])));
+            QVERIFY(!d.Checked(ControlId(ui::SongPipiBoxes[4])));
         }
         QCOMPARE(f.toolsDisabled, 0);
     }
@@ -64,31 +63,31 @@ private slots:
         f.ws.song->stepsPerBeat = 5;
         ui::SongPropertiesDialog d(f.context);
         QCOMPARE(d.GridList()->currentRow(), 0);
-        QVERIFY(d.Edit(1076)->isEnabled());
-        QCOMPARE(d.Text(1076), QStringLiteral("7"));
-        QCOMPARE(d.Text(1077), QStringLiteral("5"));
+        QVERIFY(d.Edit(ControlId(1076))->isEnabled());
+        QCOMPARE(d.Text(ControlId(1076)), QStringLiteral("7"));
+        QCOMPARE(d.Text(ControlId(1077)), QStringLiteral("5"));
         d.GridList()->setCurrentRow(3);
-        QVERIFY(!d.Edit(1077)->isEnabled());
-        QCOMPARE(d.Text(1077), QStringLiteral("5"));  // the boxes keep their texts
+        QVERIFY(!d.Edit(ControlId(1077))->isEnabled());
+        QCOMPARE(d.Text(ControlId(1077)), QStringLiteral("5"));  // the boxes keep their texts
     }
 
     void conversions() {
         Fixture f;
         ui::SongPropertiesDialog d(f.context);
-        d.Edit(1211)->setText("120");
-        d.Button(1212)->click();
-        QCOMPARE(d.Text(1005), QStringLiteral("125"));
-        d.Edit(1005)->setText("100");
-        d.Button(1213)->click();
-        QCOMPARE(d.Text(1211), QStringLiteral("150"));
+        d.Edit(ControlId(1211))->setText("120");
+        d.Button(ControlId(1212))->click();
+        QCOMPARE(d.Text(ControlId(1005)), QStringLiteral("125"));
+        d.Edit(ControlId(1005))->setText("100");
+        d.Button(ControlId(1213))->click();
+        QCOMPARE(d.Text(ControlId(1211)), QStringLiteral("150"));
         // Below 1 nothing is converted; a bad custom grid reports and converts nothing.
-        d.Edit(1211)->setText("0");
-        d.Button(1212)->click();
-        QCOMPARE(d.Text(1005), QStringLiteral("100"));
+        d.Edit(ControlId(1211))->setText("0");
+        d.Button(ControlId(1212))->click();
+        QCOMPARE(d.Text(ControlId(1005)), QStringLiteral("100"));
         d.GridList()->setCurrentRow(0);
-        d.Edit(1076)->setText("0");
-        d.Button(1213)->click();
-        QCOMPARE(d.Text(1211), QStringLiteral("0"));
+        d.Edit(ControlId(1076))->setText("0");
+        d.Button(ControlId(1213))->click();
+        QCOMPARE(d.Text(ControlId(1211)), QStringLiteral("0"));
         QCOMPARE(f.host.Messages(), (std::vector<std::string>{"54/13"}));
     }
 
@@ -114,14 +113,14 @@ private slots:
         ui::SongPropertiesDialog d(f.context);
         d.show();
         d.GridList()->setCurrentRow(0);
-        d.Edit(1005)->setText(wait);
-        d.Edit(1076)->setText(beats);
-        d.Edit(1077)->setText(steps);
-        d.Edit(1004)->setText("1");
-        d.Edit(1217)->setText("0");
-        d.Edit(1006)->setText(endMeasure);
-        d.Edit(1218)->setText("0");
-        d.Edit(ui::SongFrequencyBoxes[0])->setText("5");  // never reached
+        d.Edit(ControlId(1005))->setText(wait);
+        d.Edit(ControlId(1076))->setText(beats);
+        d.Edit(ControlId(1077))->setText(steps);
+        d.Edit(ControlId(1004))->setText("1");
+        d.Edit(ControlId(1217))->setText("0");
+        d.Edit(ControlId(1006))->setText(endMeasure);
+        d.Edit(ControlId(1218))->setText("0");
+        d.Edit(ControlId(ui::SongFrequencyBoxes[0]))->setText("5");  // never reached
         d.OnOk();
         QCOMPARE(f.host.Messages(), (std::vector<std::string>{message.toStdString()}));
         QVERIFY(d.isVisible());
@@ -135,15 +134,15 @@ private slots:
         f.ws.song->track(3).waveNumber = 9;
         ui::SongPropertiesDialog d(f.context);
         d.show();
-        d.Edit(1005)->setText("90");
+        d.Edit(ControlId(1005))->setText("90");
         d.GridList()->setCurrentRow(3);  // 3 beats of 4 steps
-        d.Edit(1004)->setText("1");
-        d.Edit(1217)->setText("20");
-        d.Edit(1006)->setText("10");
-        d.Edit(1218)->setText("0");
-        d.Edit(ui::SongFrequencyBoxes[1])->setText("2500");
-        d.Edit(ui::SongFrequencyBoxes[2])->setText("50");
-        d.SetChecked(ui::SongPipiBoxes[3], true);
+        d.Edit(ControlId(1004))->setText("1");
+        d.Edit(ControlId(1217))->setText("20");
+        d.Edit(ControlId(1006))->setText("10");
+        d.Edit(ControlId(1218))->setText("0");
+        d.Edit(ControlId(ui::SongFrequencyBoxes[1]))->setText("2500");
+        d.Edit(ControlId(ui::SongFrequencyBoxes[2]))->setText("50");
+        d.SetChecked(ControlId(ui::SongPipiBoxes[3]), true);
         d.OnOk();
         QCOMPARE(f.host.Messages(), (std::vector<std::string>{"44/30"}));
         QCOMPARE(f.ws.song->wait, 90);
@@ -168,8 +167,8 @@ private slots:
         Fixture f;
         ui::SongPropertiesDialog d(f.context);
         d.show();
-        d.Edit(1005)->setText("300");
-        d.Button(2)->click();
+        d.Edit(ControlId(1005))->setText("300");
+        d.Button(ControlId(2))->click();
         QCOMPARE(f.ws.song->wait, 128);
         QVERIFY(!f.ws.history->canUndo());
         QVERIFY(f.host.calls.empty());

@@ -9,6 +9,7 @@
 
 #include "sound/sound_engine.h"
 #include "sound/test_instruments.h"
+#include "recording_services.h"
 #include "support/recording_host.h"
 #include "ui/tool_windows.h"
 #include "editor/switch_port.h"
@@ -21,8 +22,8 @@ class ToolWindowsHost : public RecordingHost {
 public:
     ui::ToolWindows* tools = nullptr;
 
-    void SetControlText(song::ToolWindow window, int control, std::string_view text) override {
-        RecordingHost::SetControlText(window, control, text);
+    void WriteControl(song::ToolWindow window, int control, std::string_view text) override {
+        RecordingHost::WriteControl(window, control, text);
         if (tools) tools->SetControlText(window, control, QString::fromUtf8(text.data(), static_cast<int>(text.size())));
     }
     void ShowIndicators(int alwaysCurrent, int gridMode, int dragMode) override {
@@ -31,7 +32,7 @@ public:
     }
 };
 
-// One editor's tool windows. The hooks record what they were asked as lines of text.
+// One editor's tool windows. The services record what they were asked as lines of text.
 struct ToolWindowsFixture {
     explicit ToolWindowsFixture(bool withEngine = false) {
         song::InitSong(*ws.song, host);
@@ -39,15 +40,16 @@ struct ToolWindowsFixture {
             engine = std::make_unique<sound::SoundEngine>(*ws.song, instruments);
             port.Attach(*engine);
         }
-        ui::ToolWindowHooks hooks;
-        hooks.dispatch = [this](int c) { events.push_back("dispatch " + std::to_string(c)); };
-        hooks.focusMain = [this] { ++focusCount; };
-        hooks.playingChanged = [this](bool p) { events.push_back(p ? "menus off" : "menus on"); };
-        hooks.scrollHorizontal = [this](int code) { events.push_back("scroll code " + std::to_string(code)); };
-        hooks.playTimer = [this] { ++timerPasses; };
-        hooks.openInstruments = [this] { events.push_back(std::string("instruments") + (ws.Playing() ? " playing" : "")); };
-        hooks.openSongProperties = [this] { events.push_back(std::string("properties") + (ws.Playing() ? " playing" : "")); };
-        tools = std::make_unique<ui::ToolWindows>(ws, host, &owner, hooks);
+        services.runCommand = [this](int c) { events.push_back("dispatch " + std::to_string(c)); };
+        services.focusMain = [this] { ++focusCount; };
+        services.playingChanged = [this](bool p) { events.push_back(p ? "menus off" : "menus on"); };
+        services.scrollHorizontal = [this](int code) { events.push_back("scroll code " + std::to_string(code)); };
+        services.playTimer = [this] { ++timerPasses; };
+        services.openInstruments = [this] { events.push_back(std::string("instruments") + (ws.Playing() ? " playing" : "")); };
+        services.openSongProperties = [this] {
+            events.push_back(std::string("properties") + (ws.Playing() ? " playing" : ""));
+        };
+        tools = std::make_unique<ui::ToolWindows>(ws, host, services, &owner);
         host.tools = tools.get();
         host.calls.clear();
     }
@@ -67,6 +69,7 @@ struct ToolWindowsFixture {
     test::SwitchPort port;
     editor::Workspace ws{port};
     ToolWindowsHost host;
+    RecordingServices services;
     TestInstruments instruments;
     std::unique_ptr<sound::SoundEngine> engine;
     QWidget owner;

@@ -55,7 +55,7 @@ private slots:
         // A fresh window over a song that had mutes set clears them.
         for (auto& m : g->ws.song->muted) m.store(1);
         g->ws.song->wait = 97;
-        TrackWindow w(g->ws, g->host, {}, &g->owner);
+        TrackWindow w(g->ws, g->host, g->services, &g->owner);
         QCOMPARE(w.ControlText(TrackWaitBox), QString("97"));
         QCOMPARE(w.ControlText(TrackNameBox), QString("1"));
         for (const auto& m : g->ws.song->muted) QCOMPARE(int(m.load()), 0);

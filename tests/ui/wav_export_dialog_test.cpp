@@ -46,18 +46,27 @@ void WavExportDialogTest::dialogKeepsItsOptions() {
     tav::test::TestInstruments instruments;
     editor::WavExportOptions kept;
     QString proposed;
-    ui::WavExportHooks hooks;
-    hooks.editOptions = [](editor::WavExportOptions& e) {
-        e.stems = false;
-        e.extraRepeats = 2;
-        return true;
-    };
-    const QString path = dir.filePath(QStringLiteral("song.wav"));
-    hooks.chooseFile = [&](const QString& p) {
-        proposed = p;
-        return path;
-    };
-    QCOMPARE(ui::ExportWavCommand(ws, instruments, kept, nullptr, hooks), editor::WavExportResult::Done);
+    // Scripted answers in place of the dialogs.
+    struct Prompts : ui::WavExportPrompts {
+        QString path;
+        QString proposed;
+        QStringList errors;
+        bool EditOptions(editor::WavExportOptions& e) override {
+            e.stems = false;
+            e.extraRepeats = 2;
+            return true;
+        }
+        QString ChooseFile(const QString& p) override {
+            proposed = p;
+            return path;
+        }
+        void ShowError(const QString& text) override { errors << text; }
+    } prompts;
+    prompts.path = dir.filePath(QStringLiteral("song.wav"));
+    const QString& path = prompts.path;
+    QCOMPARE(ui::ExportWavCommand(ws, instruments, kept, nullptr, prompts), editor::WavExportResult::Done);
+    proposed = prompts.proposed;
+    QVERIFY(prompts.errors.isEmpty());
     QCOMPARE(kept.extraRepeats, 2);
     QCOMPARE(proposed, QStringLiteral("Untitled.wav"));
     QVERIFY(QFile::exists(path));
