@@ -179,5 +179,39 @@ TEST(SongProperties, ApplyStoresTheGroupsAndRebuildsMelodyChannels) {
     EXPECT_TRUE(host.Called("wave 7 0 0"));
 }
 
+// The stores take the song's lock; the window and sound follow-ups come after it is released,
+// so a tick of the playing song is never held up by a strip rebuild.
+TEST(SongProperties, ApplyRunsItsFollowUpsWithTheLockFree) {
+    struct LockProbe : test::RecordingHost {
+        song::Song* song = nullptr;
+        int followUps = 0;
+        int lockFree = 0;
+        void Probe() {
+            ++followUps;
+            if (song->playGuard.try_lock()) {
+                ++lockFree;
+                song->playGuard.unlock();
+            }
+        }
+        void SetHorizontalExtent(int) override { Probe(); }
+        void RebuildStrips(int, int) override { Probe(); }
+        void WriteControl(song::ToolWindow, int, std::string_view) override { Probe(); }
+        int SetMelodyWave(int, int, int) override {
+            Probe();
+            return 1;
+        }
+    } probe;
+    auto song = std::make_unique<song::Song>();
+    probe.song = song.get();
+    song::SongInfo info = song::GetSongInfo(*song);
+    info.beatsPerMeasure = 3;
+    info.wait = 90;
+    ApplySongProperties(*song, info, probe);
+    EXPECT_EQ(song->beatsPerMeasure, 3);
+    EXPECT_EQ(song->wait, 90);
+    EXPECT_GE(probe.followUps, 2 + 8);
+    EXPECT_EQ(probe.lockFree, probe.followUps);
+}
+
 }  // namespace
 }  // namespace tav::edit
