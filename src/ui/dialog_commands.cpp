@@ -2,6 +2,8 @@
 // Command numbers to dialogs.
 #include "ui/dialog_commands.h"
 
+#include "editor/command.h"
+
 #include "song/note_memory.h"
 #include "song/text_table.h"
 #include "ui/about_dialog.h"
@@ -45,22 +47,22 @@ enum class Dialog {
 
 Dialog DialogFor(int command) {
     switch (command) {
-    case 40020: case 40045: return Dialog::DefaultPanVolume;
-    case 40017: return Dialog::MemoryUsage;
-    case 40103: return Dialog::RebuildMemory;
-    case 40012: case 40047: return Dialog::Copy;
-    case 40019: case 40048: return Dialog::MultiCopy;
-    case 40010: case 40046: return Dialog::Delete;
-    case 40013: case 40073: return Dialog::Pan;
-    case 40014: case 40074: return Dialog::Transpose;
-    case 40015: case 40072: return Dialog::Volume;
-    case 40257: case 40260: return Dialog::Swap;
-    case 1002: case 40044: return Dialog::SongProperties;
-    case 40259: case 40264: return Dialog::MidiExport;
-    case 40005: case 40027: return Dialog::Instruments;
-    case 40290: return Dialog::Themes;
-    case 40100: case 40268: return Dialog::Help;
-    case 40018: return Dialog::About;
+    case editor::CommandDefaultPanVolume: case editor::CommandDefaultPanVolumeKey: return Dialog::DefaultPanVolume;
+    case editor::CommandMemoryUsage: return Dialog::MemoryUsage;
+    case editor::CommandRebuildNoteMemory: return Dialog::RebuildMemory;
+    case editor::CommandCopy: case editor::CommandCopyKey: return Dialog::Copy;
+    case editor::CommandMultiCopy: case editor::CommandMultiCopyKey: return Dialog::MultiCopy;
+    case editor::CommandDelete: case editor::CommandDeleteKey: return Dialog::Delete;
+    case editor::CommandPan: case editor::CommandPanKey: return Dialog::Pan;
+    case editor::CommandTranspose: case editor::CommandTransposeKey: return Dialog::Transpose;
+    case editor::CommandVolume: case editor::CommandVolumeKey: return Dialog::Volume;
+    case editor::CommandSwapTracks: case editor::CommandSwapTracksKey: return Dialog::Swap;
+    case editor::CommandSongProperties: case editor::CommandSongPropertiesKey: return Dialog::SongProperties;
+    case editor::CommandExportMidi: case editor::CommandExportMidiKey: return Dialog::MidiExport;
+    case editor::CommandInstruments: case editor::CommandInstrumentsKey: return Dialog::Instruments;
+    case editor::CommandThemes: return Dialog::Themes;
+    case editor::CommandHelp: case editor::CommandHelpKey: return Dialog::Help;
+    case editor::CommandAbout: return Dialog::About;
     default: return Dialog::None;
     }
 }

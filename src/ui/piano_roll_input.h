@@ -33,7 +33,8 @@ public:
     PianoRollInput(editor::Workspace& workspace, song::Host& host, QWidget& view, editor::PianoRollWindow& window,
                    QObject* parent = nullptr);
 
-    // Commands 40025 and 40026: the press at the pointer, with neither Shift nor Ctrl.
+    // CommandPressAtPointer and CommandErasePressAtPointer: the press at the pointer, with
+    // neither Shift nor Ctrl.
     void PressAtPointer(int command);
 
     editor::MouseEditor& editor() { return editor_; }

@@ -2,16 +2,17 @@
 // The three tool windows together: creation, placement, control texts and forwarded commands.
 #include "ui/tool_windows.h"
 
+#include "editor/command.h"
 #include "song/settings.h"
 #include "editor/workspace.h"
 
 namespace tav::ui {
 namespace {
 
-constexpr int FirstTrackCommand = 40028;  // keys 1..8, Q..I
-constexpr int FirstMuteCommand = 40075;   // Shift with those keys
-constexpr int ToolbarShowCommand = 40104;
-constexpr int ToolbarToggleCommand = 40105;
+constexpr int FirstTrackCommand = editor::CommandFirstSelectTrack;  // keys 1..8, Q..I
+constexpr int FirstMuteCommand = editor::CommandFirstMuteTrack;     // Shift with those keys
+constexpr int ToolbarShowCommand = editor::CommandToggleEditToolbar;
+constexpr int ToolbarToggleCommand = editor::CommandToggleEditToolbarKey;
 
 }  // namespace
 

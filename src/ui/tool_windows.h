@@ -47,11 +47,11 @@ public:
     // Host::ShowIndicators.
     void ShowIndicators(int alwaysCurrent, int gridMode, int dragMode);
 
-    // Main-window commands that belong to a tool window: play keys 1002, 1003, 1017 and 1216;
-    // track keys 40028..40043; mute keys 40075..40090; the toolbar toggle 40104/40105; the
-    // toolbar's keys (numeric pad, Delete, Insert, Backspace). False for any other command.
+    // Main-window commands that belong to a tool window: the player's buttons, the track and
+    // mute keys, the toolbar toggle and the toolbar's keys (numeric pad, Delete, Insert,
+    // Backspace). False for any other command.
     bool Forward(int command);
-    // Shows the toolbar when hidden and hides it when shown (40104, 40105).
+    // Shows the toolbar when hidden and hides it when shown (CommandToggleEditToolbar and its key).
     void ToggleToolbar();
     // Reloads every button picture from the workspace's theme.
     void ReloadButtons();

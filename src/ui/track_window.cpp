@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "editor/command.h"
 #include "song/host.h"
 #include "song/song.h"
 #include "ui/editor_services.h"
@@ -18,8 +19,8 @@ namespace {
 
 constexpr int MuteControls[16] = {1009, 1043, 1013, 1022, 1031, 1032, 1033, 1034,
                                   1035, 1036, 1037, 1038, 1039, 1040, 1041, 1042};
-constexpr int ZoomInCommand = 40282;
-constexpr int ZoomOutCommand = 40283;
+constexpr int ZoomInCommand = editor::CommandZoomIn;
+constexpr int ZoomOutCommand = editor::CommandZoomOut;
 
 constexpr int Margin = 4;
 constexpr int LabelWidth = 36;
