@@ -5,6 +5,7 @@
 #include <string>
 
 #include "edit/selection.h"
+#include "editor/workspace.h"
 #include "song/default_pan_volume.h"
 #include "song/document.h"
 #include "song/host.h"
@@ -12,7 +13,6 @@
 #include "song/song.h"
 #include "song/song_file.h"
 #include "song/undo_history.h"
-#include "editor/workspace.h"
 #include "sound/midi_export.h"
 
 namespace tav::editor {

@@ -7,11 +7,11 @@
 #include <mutex>
 #include <utility>
 
+#include "editor/view_state.h"
+#include "editor/workspace.h"
 #include "song/host.h"
 #include "song/song.h"
 #include "song/undo_history.h"
-#include "editor/view_state.h"
-#include "editor/workspace.h"
 
 namespace tav::editor {
 namespace {

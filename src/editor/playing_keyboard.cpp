@@ -2,9 +2,9 @@
 // The playing keyboard's key table by physical position and its press and release rules.
 #include "editor/playing_keyboard.h"
 
+#include "editor/workspace.h"
 #include "song/host.h"
 #include "song/song.h"
-#include "editor/workspace.h"
 
 namespace tav::editor {
 namespace {

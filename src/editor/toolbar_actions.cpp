@@ -6,11 +6,11 @@
 
 #include "edit/range_ops.h"
 #include "edit/selection.h"
+#include "editor/track_selection.h"
+#include "editor/workspace.h"
 #include "song/host.h"
 #include "song/text_table.h"
 #include "song/undo_history.h"
-#include "editor/track_selection.h"
-#include "editor/workspace.h"
 
 namespace tav::editor {
 namespace {

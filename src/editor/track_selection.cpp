@@ -3,9 +3,9 @@
 #include "editor/track_selection.h"
 
 #include "edit/selection.h"
+#include "editor/workspace.h"
 #include "song/host.h"
 #include "song/song.h"
-#include "editor/workspace.h"
 
 namespace tav::editor {
 

@@ -8,6 +8,9 @@
 
 #include "edit/selection.h"
 #include "editor/engine_port.h"
+#include "editor/render_inputs.h"
+#include "editor/track_recency.h"
+#include "editor/view_state.h"
 #include "song/document.h"
 #include "song/preferences.h"
 #include "song/random.h"
@@ -15,9 +18,6 @@
 #include "song/settings.h"
 #include "song/song.h"
 #include "song/undo_history.h"
-#include "editor/render_inputs.h"
-#include "editor/track_recency.h"
-#include "editor/view_state.h"
 #include "sound/midi_export.h"
 
 namespace tav::editor {

@@ -7,9 +7,9 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "editor/workspace.h"
 #include "ui/dialog_context.h"
 #include "ui/editor_services.h"
-#include "editor/workspace.h"
 
 namespace tav::ui {
 

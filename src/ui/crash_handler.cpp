@@ -14,9 +14,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "editor/workspace.h"
 #include "song/document.h"
 #include "ui/recovery.h"
-#include "editor/workspace.h"
 
 namespace tav::ui {
 

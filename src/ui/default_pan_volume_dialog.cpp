@@ -9,10 +9,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "editor/workspace.h"
 #include "ui/dialog_context.h"
 #include "ui/editor_services.h"
 #include "ui/range_dialog.h"
-#include "editor/workspace.h"
 
 namespace tav::ui {
 

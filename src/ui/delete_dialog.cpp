@@ -7,9 +7,9 @@
 #include <QVBoxLayout>
 
 #include "edit/range_dialog_fields.h"
+#include "editor/workspace.h"
 #include "ui/dialog_context.h"
 #include "ui/editor_services.h"
-#include "editor/workspace.h"
 
 namespace tav::ui {
 

@@ -4,6 +4,7 @@
 
 #include "editor/command.h"
 
+#include "editor/workspace.h"
 #include "song/note_memory.h"
 #include "song/text_table.h"
 #include "ui/about_dialog.h"
@@ -20,7 +21,6 @@
 #include "ui/swap_dialog.h"
 #include "ui/themes.h"
 #include "ui/themes_dialog.h"
-#include "editor/workspace.h"
 
 namespace tav::ui {
 namespace {

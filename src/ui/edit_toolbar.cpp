@@ -7,9 +7,9 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
+#include "editor/workspace.h"
 #include "song/host.h"
 #include "song/preferences.h"
-#include "editor/workspace.h"
 
 namespace tav::ui {
 namespace {

@@ -5,8 +5,8 @@
 #include <QString>
 #include <map>
 
-#include "ui/frameless_tool_window.h"
 #include "editor/toolbar_actions.h"
+#include "ui/frameless_tool_window.h"
 
 class QLabel;
 

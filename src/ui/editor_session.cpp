@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "builtin_resources.h"
+#include "editor/document_commands.h"
 #include "song/ini_file.h"
 #include "song/song.h"
 #include "song/undo_history.h"
@@ -19,11 +20,10 @@
 #include "sound/sound_engine.h"
 #include "ui/accelerator_filter.h"
 #include "ui/crash_handler.h"
-#include "editor/document_commands.h"
-#include "ui/recovery.h"
 #include "ui/main_window.h"
-#include "ui/screen_placement.h"
 #include "ui/piano_roll_view.h"
+#include "ui/recovery.h"
+#include "ui/screen_placement.h"
 #include "ui/themes.h"
 
 namespace tav::ui {

@@ -16,12 +16,12 @@
 
 #include "builtin_resources.h"
 #include "edit/instrument_fields.h"
+#include "editor/workspace.h"
 #include "song/drum_names.h"
 #include "song/text_table.h"
 #include "song/undo_history.h"
 #include "ui/dialog_context.h"
 #include "ui/editor_services.h"
-#include "editor/workspace.h"
 
 namespace tav::ui {
 namespace {

@@ -16,24 +16,24 @@
 #include <QShowEvent>
 #include <vector>
 
+#include "editor/document_commands.h"
+#include "editor/menu_hint.h"
+#include "editor/menu_table.h"
 #include "song/document.h"
 #include "song/settings.h"
 #include "song/song_file.h"
 #include "song/text_table.h"
-#include "sound/sound_engine.h"
-#include "sound/midi_export.h"
-#include "ui/dialog_commands.h"
-#include "editor/document_commands.h"
-#include "ui/main_window_services.h"
-#include "ui/file_dialogs.h"
-#include "ui/tool_windows.h"
-#include "ui/wav_export_dialog.h"
 #include "sound/instrument_source.h"
-#include "editor/menu_hint.h"
-#include "editor/menu_table.h"
+#include "sound/midi_export.h"
+#include "sound/sound_engine.h"
+#include "ui/dialog_commands.h"
+#include "ui/file_dialogs.h"
+#include "ui/main_window_services.h"
 #include "ui/piano_roll_input.h"
 #include "ui/piano_roll_view.h"
 #include "ui/themes.h"
+#include "ui/tool_windows.h"
+#include "ui/wav_export_dialog.h"
 
 namespace tav::ui {
 namespace {

@@ -7,10 +7,10 @@
 #include <memory>
 
 #include "editor/command_dispatch.h"
+#include "editor/workspace.h"
 #include "ui/piano_roll_renderer.h"
 #include "ui/ui_host.h"
 #include "ui/view_pictures.h"
-#include "editor/workspace.h"
 
 class QAction;
 class QScrollBar;

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's side of the editor services: what its dialogs and tool windows ask of it.
 #pragma once
-#include "ui/editor_services.h"
 #include "editor/mouse_editing.h"
+#include "ui/editor_services.h"
 #include "ui/piano_roll_view.h"
 
 namespace tav::ui {

@@ -9,11 +9,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "editor/workspace.h"
 #include "song/note_memory.h"
 #include "ui/dialog_context.h"
 #include "ui/editor_services.h"
 #include "ui/range_dialog.h"
-#include "editor/workspace.h"
 
 namespace tav::ui {
 

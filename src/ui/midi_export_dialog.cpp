@@ -16,12 +16,12 @@
 #include <string_view>
 
 #include "edit/dialog_fields.h"
+#include "editor/workspace.h"
 #include "song/text_table.h"
 #include "ui/dialog_context.h"
 #include "ui/editor_services.h"
-#include "ui/file_filters.h"
 #include "ui/field_dialog.h"
-#include "editor/workspace.h"
+#include "ui/file_filters.h"
 
 namespace tav::ui {
 namespace {

@@ -11,8 +11,8 @@
 #include <QWidget>
 #include <utility>
 
-#include "song/song.h"
 #include "editor/workspace.h"
+#include "song/song.h"
 
 namespace tav::ui {
 namespace {

@@ -9,13 +9,13 @@
 #include <QTimer>
 
 #include "edit/selection.h"
+#include "editor/view_state.h"
+#include "editor/workspace.h"
 #include "song/host.h"
 #include "sound/sound_engine.h"
 #include "ui/editor_services.h"
 #include "ui/tool_window_font.h"
 #include "ui/track_window.h"
-#include "editor/view_state.h"
-#include "editor/workspace.h"
 
 namespace tav::ui {
 namespace {

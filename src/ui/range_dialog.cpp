@@ -7,10 +7,10 @@
 #include <QPushButton>
 
 #include "edit/selection.h"
+#include "editor/workspace.h"
 #include "song/undo_history.h"
 #include "ui/dialog_context.h"
 #include "ui/editor_services.h"
-#include "editor/workspace.h"
 
 namespace tav::ui {
 

@@ -9,9 +9,9 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "editor/workspace.h"
 #include "ui/dialog_context.h"
 #include "ui/editor_services.h"
-#include "editor/workspace.h"
 
 namespace tav::ui {
 namespace {

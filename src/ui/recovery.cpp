@@ -18,12 +18,12 @@
 #include <unistd.h>
 #include <vector>
 
+#include "editor/document_commands.h"
+#include "editor/workspace.h"
 #include "song/document.h"
 #include "song/safe_file.h"
 #include "song/song.h"
 #include "song/song_file.h"
-#include "editor/document_commands.h"
-#include "editor/workspace.h"
 
 namespace tav::ui {
 

@@ -13,11 +13,11 @@
 
 #include "edit/selection.h"
 #include "edit/song_properties_fields.h"
+#include "editor/workspace.h"
 #include "song/text_table.h"
 #include "song/undo_history.h"
 #include "ui/dialog_context.h"
 #include "ui/editor_services.h"
-#include "editor/workspace.h"
 
 namespace tav::ui {
 

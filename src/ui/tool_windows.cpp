@@ -3,8 +3,8 @@
 #include "ui/tool_windows.h"
 
 #include "editor/command.h"
-#include "song/settings.h"
 #include "editor/workspace.h"
+#include "song/settings.h"
 
 namespace tav::ui {
 namespace {

@@ -9,10 +9,10 @@
 #include <QPushButton>
 
 #include "editor/command.h"
+#include "editor/workspace.h"
 #include "song/host.h"
 #include "song/song.h"
 #include "ui/editor_services.h"
-#include "editor/workspace.h"
 
 namespace tav::ui {
 namespace {

@@ -4,9 +4,9 @@
 #include <QString>
 #include <array>
 
+#include "editor/track_selection.h"
 #include "song/tool_window_controls.h"
 #include "ui/frameless_tool_window.h"
-#include "editor/track_selection.h"
 
 class QCheckBox;
 class QLineEdit;

@@ -15,8 +15,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "song/document.h"
 #include "editor/workspace.h"
+#include "song/document.h"
 
 namespace tav::ui {
 

@@ -6,13 +6,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include "editor/command.h"
+#include "editor/document_fixture.h"
 #include "song/document.h"
 #include "song/undo_history.h"
 #include "sound/midi_export.h"
 #include "sound/sound_engine.h"
 #include "sound/test_instruments.h"
-#include "editor/command.h"
-#include "editor/document_fixture.h"
 
 using tav::test::AddNote;
 using tav::test::DocumentFixture;

@@ -6,14 +6,14 @@
 #include <memory>
 #include <string>
 
+#include "editor/document_commands.h"
+#include "editor/switch_port.h"
+#include "editor/workspace.h"
 #include "song/recent_files.h"
 #include "song/song.h"
 #include "song/song_file.h"
 #include "song/song_files_fixture.h"
 #include "support/recording_host.h"
-#include "editor/document_commands.h"
-#include "editor/switch_port.h"
-#include "editor/workspace.h"
 
 namespace tav::test {
 

@@ -11,14 +11,14 @@
 #include <thread>
 #include <vector>
 
+#include "editor/mouse_editing.h"
+#include "editor/mouse_fixture.h"
+#include "editor/workspace.h"
 #include "song/song.h"
 #include "song/undo_history.h"
 #include "sound/instrument_source.h"
 #include "sound/sound_engine.h"
-#include "editor/mouse_fixture.h"
 #include "support/recording_host.h"
-#include "editor/mouse_editing.h"
-#include "editor/workspace.h"
 
 using namespace tav;
 using namespace tav::editor;

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "sound/instrument_source.h"
-#include "sound/sound_engine.h"
-#include "support/recording_host.h"
 #include "editor/playing_keyboard.h"
 #include "editor/switch_port.h"
 #include "editor/workspace.h"
+#include "sound/instrument_source.h"
+#include "sound/sound_engine.h"
+#include "support/recording_host.h"
 
 using namespace tav;
 using namespace tav::editor;

@@ -12,9 +12,9 @@
 
 #include "song/ini_file.h"
 #include "song/recent_files.h"
+#include "song_files_fixture.h"
 #include "support/recording_host.h"
 #include "support/settings_round_trip.h"
-#include "song_files_fixture.h"
 
 namespace tav::song {
 namespace {

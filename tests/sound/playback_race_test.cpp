@@ -8,9 +8,9 @@
 
 #include "song/drum_names.h"
 #include "sound/audio_output.h"
+#include "sound/engine_sound.h"
 #include "sound/song_fixture.h"
 #include "sound/sound_engine.h"
-#include "sound/engine_sound.h"
 #include "sound/test_instruments.h"
 
 namespace tav::sound {

@@ -18,8 +18,8 @@
 #include "song/song.h"
 #include "sound/engine_sound.h"
 #include "sound/sequencer.h"
-#include "sound/sound_engine.h"
 #include "sound/song_fixture.h"
+#include "sound/sound_engine.h"
 #include "sound/test_instruments.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <QTest>
 #include <QTimer>
 
-#include "ui/accelerator_filter.h"
 #include "editor/accelerator_table.h"
 #include "editor/command.h"
+#include "ui/accelerator_filter.h"
 
 using namespace tav::ui;
 using namespace tav::editor;

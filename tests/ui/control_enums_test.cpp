@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "dialog_fixture.h"
+#include "editor/workspace.h"
 #include "song/note_memory.h"
 #include "support/recording_host.h"
 #include "tool_windows_fixture.h"
@@ -24,7 +25,6 @@
 #include "ui/song_properties_dialog.h"
 #include "ui/swap_dialog.h"
 #include "ui/themes_dialog.h"
-#include "editor/workspace.h"
 
 using namespace tav;
 using ui::ControlId;

@@ -7,12 +7,12 @@
 #include <csignal>
 #include <cstdlib>
 
+#include "editor/document_fixture.h"
+#include "editor/workspace.h"
 #include "song/song_file.h"
 #include "support/recording_host.h"
 #include "ui/crash_handler.h"
-#include "editor/document_fixture.h"
 #include "ui/recovery.h"
-#include "editor/workspace.h"
 
 namespace song = tav::song;
 namespace editor = tav::editor;

@@ -6,14 +6,14 @@
 #include <QtTest>
 #include <fstream>
 
+#include "dialog_fixture.h"
+#include "editor/workspace.h"
 #include "song/default_pan_volume.h"
 #include "song/note_memory.h"
-#include "dialog_fixture.h"
 #include "support/recording_host.h"
 #include "ui/default_pan_volume_dialog.h"
 #include "ui/dialog_commands.h"
 #include "ui/memory_usage_dialog.h"
-#include "editor/workspace.h"
 
 using namespace tav;
 using ui::ControlId;

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One workspace with a recording host and recording services, and a dialog context over them.
 #pragma once
+#include "editor/workspace.h"
 #include "recording_services.h"
 #include "support/recording_host.h"
 #include "ui/dialog_context.h"
-#include "editor/workspace.h"
 
 namespace tav::test {
 

@@ -11,12 +11,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "editor/menu_table.h"
 #include "song/ini_file.h"
 #include "song/song_file.h"
 #include "sound/sound_engine.h"
 #include "ui/editor_session.h"
 #include "ui/main_window.h"
-#include "editor/menu_table.h"
 #include "ui/piano_roll_view.h"
 #include "ui/tool_windows.h"
 

@@ -7,13 +7,13 @@
 #include <memory>
 
 #include "dialog_fixture.h"
+#include "editor/workspace.h"
 #include "support/recording_host.h"
 #include "ui/copy_dialog.h"
 #include "ui/default_pan_volume_dialog.h"
 #include "ui/delete_dialog.h"
 #include "ui/dialog_commands.h"
 #include "ui/song_properties_dialog.h"
-#include "editor/workspace.h"
 
 using namespace tav;
 using ui::ControlId;

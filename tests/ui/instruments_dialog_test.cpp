@@ -6,12 +6,12 @@
 #include <QSlider>
 #include <QtTest>
 
-#include "song/song.h"
 #include "dialog_fixture.h"
+#include "editor/workspace.h"
+#include "song/song.h"
 #include "support/recording_host.h"
 #include "ui/dialog_commands.h"
 #include "ui/instruments_dialog.h"
-#include "editor/workspace.h"
 
 using namespace tav;
 using ui::ControlId;

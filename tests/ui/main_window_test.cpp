@@ -16,12 +16,12 @@
 #include <QTest>
 
 #include "edit/note_edit.h"
-#include "song/song_file.h"
 #include "editor/accelerator_table.h"
-#include "ui/dialog_commands.h"
 #include "editor/document_commands.h"
-#include "ui/main_window.h"
 #include "editor/menu_table.h"
+#include "song/song_file.h"
+#include "ui/dialog_commands.h"
+#include "ui/main_window.h"
 #include "ui/piano_roll_view.h"
 
 using namespace tav;

@@ -5,9 +5,10 @@
 #include <QtTest>
 #include <memory>
 
-#include "edit/selection.h"
-#include "song/song.h"
 #include "dialog_fixture.h"
+#include "edit/selection.h"
+#include "editor/workspace.h"
+#include "song/song.h"
 #include "support/recording_host.h"
 #include "ui/copy_dialog.h"
 #include "ui/delete_dialog.h"
@@ -15,7 +16,6 @@
 #include "ui/multi_copy_dialog.h"
 #include "ui/range_modifier_dialog.h"
 #include "ui/swap_dialog.h"
-#include "editor/workspace.h"
 
 using namespace tav;
 using ui::ControlId;

@@ -9,8 +9,8 @@
 
 #include <cstdio>
 
-#include "song/document.h"
 #include "editor/document_fixture.h"
+#include "song/document.h"
 #include "ui/recovery.h"
 
 using tav::test::AddNote;

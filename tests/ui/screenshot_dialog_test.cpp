@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include "editor/workspace.h"
 #include "recording_services.h"
 #include "support/recording_host.h"
 #include "ui/about_dialog.h"
@@ -27,7 +28,6 @@
 #include "ui/swap_dialog.h"
 #include "ui/themes_dialog.h"
 #include "ui/wav_export_dialog.h"
-#include "editor/workspace.h"
 
 using namespace tav;
 

@@ -11,13 +11,13 @@
 #include <QtTest>
 
 #include "dialog_fixture.h"
+#include "editor/workspace.h"
 #include "support/recording_host.h"
 #include "ui/about_dialog.h"
 #include "ui/dialog_commands.h"
 #include "ui/help_window.h"
 #include "ui/midi_export_dialog.h"
 #include "ui/themes_dialog.h"
-#include "editor/workspace.h"
 
 using namespace tav;
 

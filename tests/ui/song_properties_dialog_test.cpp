@@ -4,12 +4,12 @@
 #include <QListWidget>
 #include <QtTest>
 
-#include "song/song.h"
 #include "dialog_fixture.h"
+#include "editor/workspace.h"
+#include "song/song.h"
 #include "support/recording_host.h"
 #include "ui/dialog_commands.h"
 #include "ui/song_properties_dialog.h"
-#include "editor/workspace.h"
 
 using namespace tav;
 using ui::ControlId;

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "sound/sound_engine.h"
-#include "sound/test_instruments.h"
-#include "recording_services.h"
-#include "support/recording_host.h"
-#include "ui/tool_windows.h"
 #include "editor/switch_port.h"
 #include "editor/workspace.h"
+#include "recording_services.h"
+#include "sound/sound_engine.h"
+#include "sound/test_instruments.h"
+#include "support/recording_host.h"
+#include "ui/tool_windows.h"
 
 namespace tav::test {
 
