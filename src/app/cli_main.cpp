@@ -20,8 +20,11 @@ void PrintUsage(std::FILE* out) {
         "  midi SONG.tav OUT.mid [--repeat N] [--title T] [--copyright C] [--program TRACK=P]...\n"
         "      Standard MIDI export; N 1..65535 (default 1), TRACK 1..8, P 0..127\n"
         "      (programs follow the waveforms unless given)\n"
-        "  render SONG.tav OUT.wav [--passes N] [--rate HZ] [--tail-ms MS]\n"
-        "      16-bit stereo WAV through the playback engine\n"
+        "  render SONG.tav OUT.{wav,flac,ogg,mp3} [--passes N] [--rate HZ] [--tail-ms MS]\n"
+        "         [--until auto|repeat-end] [--format wav|flac|ogg|mp3] [--bits 16|24|32f]\n"
+        "         [--normalize] [--resampler linear|sinc] [--title T] [--artist A]\n"
+        "      stereo audio through the playback engine; the extension picks the format\n"
+        "      (default 16-bit); auto: one pass ends at the last event's measure\n"
         "  devices\n"
         "      the audio output devices\n"
         "exit status: 0 success, 1 unreadable or corrupt input or unwritable output, 2 usage\n",

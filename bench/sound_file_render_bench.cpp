@@ -1,0 +1,75 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The full file render of the dense three-minute song (render, conversion, file writes), as a
+// multiple of real time, beside the engine-only figure of sound_render_bench; and sixteen
+// stems at once against one mix.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "song/song_file.h"
+#include "sound/song_audio_file.h"
+#include "sound/stem_render.h"
+#include "sound_bench_songs.h"
+
+namespace tav::sound {
+namespace {
+
+std::string BenchFolder() {
+    const char* dir = std::getenv("TAVRELO_BENCH_DIR");
+    return dir != nullptr ? dir : "/tmp";
+}
+
+template <typename Run>
+void Measure(benchmark::State& state, double seconds, Run run) {
+    double spent = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        run();
+        spent += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    state.counters["times_real_time"] = seconds * static_cast<double>(state.iterations()) / spent;
+}
+
+void BM_WriteDenseWav16(benchmark::State& state) {
+    const auto data = bench::BenchInstruments();
+    const auto song = bench::DenseSong();
+    const RenderOptions options;  // 48 kHz, one pass, 500 ms tail
+    const std::string path = BenchFolder() + "/tavrelo_bench_dense.wav";
+    const double seconds = static_cast<double>(RenderFrameCount(*song, options)) / options.sampleRate;
+    Measure(state, seconds, [&] {
+        if (WriteSongAudio(*song, *data, options, {}, path) != AudioWriteResult::Done) state.SkipWithError("write");
+    });
+    unlink(path.c_str());
+    // The song itself, for timing the command line on it.
+    song::SaveSongFile(*song, BenchFolder() + "/tavrelo_bench_dense.tav");
+}
+BENCHMARK(BM_WriteDenseWav16)->Unit(benchmark::kMillisecond);
+
+// Sixteen stems in parallel; the counter says how many times real time the set took, so
+// "one mix" / "16 stems" is the stems' cost against one full mix.
+void BM_WriteDenseStems(benchmark::State& state) {
+    const auto data = bench::BenchInstruments();
+    const auto song = bench::DenseSong();
+    const RenderOptions options;
+    std::vector<StemJob> jobs;
+    for (int t = 0; t < song::TrackCount; ++t) {
+        std::string path = BenchFolder();
+        path.append("/tavrelo_bench_stem").append(1, song::TrackLetters[t]).append(".wav");
+        jobs.push_back({static_cast<std::uint16_t>(1u << t), path});
+    }
+    const double seconds = static_cast<double>(RenderFrameCount(*song, options)) / options.sampleRate;
+    Measure(state, seconds, [&] {
+        if (RenderStems(*song, *data, options, {}, jobs, {}, static_cast<int>(state.range(0))) != AudioWriteResult::Done)
+            state.SkipWithError("stems");
+    });
+    for (const StemJob& job : jobs) unlink(job.path.c_str());
+}
+BENCHMARK(BM_WriteDenseStems)->Arg(1)->Arg(4)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+}  // namespace tav::sound
