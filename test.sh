@@ -36,7 +36,7 @@ TSAN_OPTIONS=halt_on_error=1 \
   -R "${TSAN_TESTS:-^(PlaybackRace\.|EngineFixture\.|OutputFixture\.NullOutput)}"
 
 # Each fuzz target runs for its time in seconds: "target:seconds".
-fuzz_targets=(song_file_fuzz:30)
+fuzz_targets=(song_file_fuzz:30 settings_fuzz:15 pvi_fuzz:15 wave_file_fuzz:15 midi_export_fuzz:15)
 step "Fuzzers (build-fuzz/): ${fuzz_targets[*]}"
 cmake -S "$here" -B "$here/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DTAVRELO_UI=OFF -DTAVRELO_TESTS=OFF -DTAVRELO_FUZZ=ON >/dev/null
@@ -44,9 +44,12 @@ cmake --build "$here/build-fuzz" -j"$jobs" --target "${fuzz_targets[@]%%:*}"
 for entry in "${fuzz_targets[@]}"; do
   target="${entry%%:*}" seconds="${entry##*:}"
   mkdir -p "$here/build-fuzz/corpus/$target"
+  # A target's committed seeds (tests/fuzz/seeds/TARGET) give it a valid input to start from.
+  seeds=()
+  [[ -d "$here/tests/fuzz/seeds/$target" ]] && seeds=("$here/tests/fuzz/seeds/$target")
   echo "-- $target, $seconds s"
   "$here/build-fuzz/$target" -max_total_time="$seconds" -print_final_stats=0 \
-    "$here/build-fuzz/corpus/$target" 2>&1 | tail -n 3
+    "$here/build-fuzz/corpus/$target" "${seeds[@]}" 2>&1 | tail -n 3
 done
 
 echo

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // tavrelo-cli info: a song's settings, tracks and (optionally) events as one line of JSON.
 #include <cstdio>
-#include <fstream>
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/cli_commands.h"
+#include "song/safe_file.h"
 #include "song/song.h"
 
 namespace tav::app {
@@ -17,10 +18,9 @@ constexpr int CaptionError = 19;
 
 // The file's six-byte magic; the reader has already accepted the file.
 std::string ReadMagic(const std::string& path) {
-    char magic[6] = {};
-    std::ifstream in(path, std::ios::binary);
-    in.read(magic, sizeof magic);
-    return std::string(magic, static_cast<std::size_t>(in.gcount()));
+    std::vector<std::uint8_t> magic;
+    song::ReadFileStart(path, magic, 6);
+    return std::string(magic.begin(), magic.end());
 }
 
 struct Field {

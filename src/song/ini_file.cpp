@@ -41,6 +41,18 @@ std::string OneLine(std::string_view s) {
     return out;
 }
 
+// A value on one line: only line feeds end a line, so a carriage return inside a value stays
+// (one at either end is kept by the quotes SetString adds for edge blanks).
+std::string OneLineValue(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (char c : s)
+        if (c != '\n') out.push_back(c);
+    return out;
+}
+
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
 bool IsQuote(char c) { return c == '"' || c == '\''; }
 
 // The value as the reader gives it: trimmed, and one pair of matching quotes removed.
@@ -82,7 +94,11 @@ bool ParseLeadingInt(std::string_view text, int& value) {
 
 IniFile IniFile::Parse(std::string_view text) {
     IniFile ini;
-    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    // Any number of marks is skipped; one is written back.
+    while (text.substr(0, ByteOrderMark.size()) == ByteOrderMark) {
+        text.remove_prefix(ByteOrderMark.size());
+        ini.byteOrderMark_ = true;
+    }
     while (!text.empty()) {
         const size_t end = text.find('\n');
         std::string_view raw = text.substr(0, end);
@@ -196,7 +212,7 @@ void IniFile::SetInt(std::string_view section, std::string_view key, int value) 
 }
 
 void IniFile::SetString(std::string_view section, std::string_view key, std::string_view value) {
-    std::string text = OneLine(value);
+    std::string text = OneLineValue(value);
     const bool needsQuotes =
         !text.empty() && (IsBlank(text.front()) || IsBlank(text.back()) ||
                           (text.size() >= 2 && IsQuote(text.front()) && text.back() == text.front()));
@@ -205,7 +221,7 @@ void IniFile::SetString(std::string_view section, std::string_view key, std::str
 }
 
 std::string IniFile::Text() const {
-    std::string out;
+    std::string out(byteOrderMark_ ? ByteOrderMark : std::string_view());
     for (const Line& line : lines_) {
         out += line.text;
         out += '\n';

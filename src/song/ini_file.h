@@ -13,7 +13,8 @@ namespace tav::song {
 // (";" or "#") are kept as they are but never match. Not thread-safe; UI thread.
 class IniFile {
 public:
-    // Parses the text of a settings file; never fails (a leading UTF-8 byte-order mark is skipped).
+    // Parses the text of a settings file; never fails. Leading UTF-8 byte-order marks are
+    // skipped (and one is written back by Text).
     static IniFile Parse(std::string_view text);
     // Reads the file at `path`; a missing or unreadable file gives an empty IniFile.
     static IniFile Load(const std::string& path);
@@ -32,8 +33,9 @@ public:
     // Stores a value as signed decimal text. A new key goes to the end of its section, a new
     // section to the end of the file.
     void SetInt(std::string_view section, std::string_view key, int value);
-    // Stores a text. Line breaks are dropped (they would split the line); a value that would
-    // lose blanks or quotes on reading is written in double quotes.
+    // Stores a text. Line feeds are dropped (they would split the line); a value that would
+    // lose blanks (carriage returns included) or quotes on reading is written in double quotes,
+    // so whatever the reader gave reads back the same.
     void SetString(std::string_view section, std::string_view key, std::string_view value);
 
     // The whole file as text, lines ending in "\n".
@@ -59,6 +61,7 @@ private:
     void SetRaw(std::string_view section, std::string_view key, std::string value);
 
     std::vector<Line> lines_;
+    bool byteOrderMark_ = false;
 };
 
 // Reads a leading decimal integer the way the settings reader does: blanks, an optional sign,

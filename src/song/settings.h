@@ -18,12 +18,14 @@ struct MainWindowSettings {
     int width = 560;
     int height = 560;
     int windowState = 0;  // 1 = maximised
+    bool operator==(const MainWindowSettings&) const = default;
 };
 
 // A tool window's top-left corner in screen coordinates.
 struct WindowPosition {
     int left = 0;
     int top = 0;
+    bool operator==(const WindowPosition&) const = default;
 };
 
 // "COMMONDIALOG": kept and written back unchanged.
@@ -32,6 +34,7 @@ struct CommonDialogSettings {
     int top = 20;
     int right = 550;
     int bottom = 560;
+    bool operator==(const CommonDialogSettings&) const = default;
 };
 
 // "STANDARD_MIDI_EXPORT": the export's stored defaults.
@@ -39,12 +42,14 @@ struct MidiExportDefaults {
     int repeat = 1;      // 1..65535
     std::string author;  // copyright notice, at most MaxMidiTextLength bytes
     std::string title;   // sequence name, at most MaxMidiTextLength bytes
+    bool operator==(const MidiExportDefaults&) const = default;
 };
 
 // "AUDIO": the output's host API (empty = the default device) and block size in frames.
 struct AudioSettings {
     std::string api;
     int frames = 256;  // 64..2048
+    bool operator==(const AudioSettings&) const = default;
 };
 
 inline constexpr int MinNoteWidth = 4;
@@ -71,6 +76,7 @@ struct Settings {
     CommonDialogSettings commonDialog;
     MidiExportDefaults midiExport;
     AudioSettings audio;
+    bool operator==(const Settings&) const = default;
 };
 
 // "(C) AUTHOR xxxxx, " and the year in decimal: the default copyright notice.

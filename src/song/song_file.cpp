@@ -2,16 +2,13 @@
 // The .tav song file: header probe, checked reader and safe writer.
 #include "song/song_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstring>
-#include <filesystem>
 #include <limits>
 #include <memory>
 #include <mutex>
 
 #include "song/drum_names.h"
+#include "song/file_texts.h"
 #include "song/host.h"
 #include "song/safe_file.h"
 
@@ -92,17 +89,8 @@ SongFileResult CheckColumns(const std::uint8_t* data, std::size_t offset, int t,
 }  // namespace
 
 bool ProbeSongFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    std::uint8_t magic[MagicSize];
-    std::size_t got = 0;
-    while (got < MagicSize) {
-        const ssize_t n = ::read(fd, magic + got, MagicSize - got);
-        if (n <= 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    return got == MagicSize && MagicVersion(magic) != 0;
+    std::vector<std::uint8_t> magic;
+    return ReadFileStart(path, magic, MagicSize) == ReadFileError::None && MagicVersion(magic.data()) != 0;
 }
 
 SongFileResult DecodeSongFile(std::span<const std::uint8_t> bytes, SongBlock& out) {
@@ -214,12 +202,14 @@ SongFileResult LoadSongFile(const std::string& path, SongBlock& out) {
     // The largest valid file: the header and a full pool on every track.
     constexpr std::size_t Largest = SongHeaderSize + 8 * std::size_t{TrackCount} * NoteCapacity;
     constexpr std::size_t Limit = Largest + (std::size_t{1} << 20);
-    if (!ReadWholeFile(path, bytes, Limit)) {
-        // A readable file far larger than any song is no song file.
-        std::error_code error;
-        const auto size = std::filesystem::file_size(path, error);
-        if (!error && size > Limit && ProbeSongFile(path)) return Corrupt(SongFileError::TooLarge, Limit);
-        return {SongFileError::CannotOpen, CannotAccessText, LoadErrorCaption};
+    switch (ReadRegularFile(path, bytes, Limit)) {
+    case ReadFileError::None: break;
+    case ReadFileError::NotRegularFile: return Corrupt(SongFileError::NotRegularFile, 0);
+    // A readable file far larger than any song is no song file.
+    case ReadFileError::TooLarge:
+        if (ProbeSongFile(path)) return Corrupt(SongFileError::TooLarge, Limit);
+        [[fallthrough]];
+    default: return {SongFileError::CannotOpen, CannotAccessText, LoadErrorCaption};
     }
     return DecodeSongFile(bytes, out);
 }
@@ -248,9 +238,9 @@ int ReadSongFile(Song& song, const std::string& path, Host& host) {
     return 1;
 }
 
-SongFileResult SaveSongFile(const SongBlock& song, const std::string& path) {
-    if (!WriteFileSafely(path, EncodeSongFile(song)))
-        return {SongFileError::CannotWrite, CannotAccessText, SaveErrorCaption};
+SongFileResult SaveSongFile(const SongBlock& song, const std::string& path, SafeFileOptions options) {
+    const SafeFileError error = WriteWholeFile(path, EncodeSongFile(song), options);
+    if (error != SafeFileError::None) return {SongFileError::CannotWrite, WriteErrorText(error), SaveErrorCaption};
     return {};
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "song/safe_file.h"
 #include "song/song.h"
 
 namespace tav::song {
@@ -31,6 +32,7 @@ enum class SongFileError {
                      // or an event that ends beyond the last 32-bit step
     CannotWrite,     // the file cannot be created, written, flushed or renamed
     TooLarge,        // far larger than any song file
+    NotRegularFile,  // a folder, FIFO, device or socket: refused without waiting on it
 };
 
 // The outcome of a file operation: the message to show (text and caption numbers of the text
@@ -55,11 +57,12 @@ SongFileResult DecodeSongFile(std::span<const std::uint8_t> bytes, SongBlock& ou
 std::vector<std::uint8_t> EncodeSongFile(const SongBlock& song);
 
 // Reads and checks the whole file at path into out (no messages, no host calls).
-// Failures: cannot open 46 / 14; corrupt 12 / 14.
+// Failures: cannot open 46 / 14; corrupt, or not a regular file, 12 / 14.
 SongFileResult LoadSongFile(const std::string& path, SongBlock& out);
 
 // Replaces the song from the file at path. The whole file is read and checked first; a file
-// that cannot be opened (text 46 / caption 14) or is corrupt (text 12 / caption 14) is
+// that cannot be opened (text 46 / caption 14), is corrupt or is no regular file (a FIFO or a
+// device is refused without waiting on it; text 12 / caption 14) is
 // reported through host and leaves the song exactly as it was. On success the song becomes
 // the file's song as a freshly initialised one (currentTrack 0, default pan 6 and volume 200;
 // mute flags kept), and the follow-ups run: ApplyTrackSounds, SeekPlayback(0), SetScrollX(0),
@@ -69,12 +72,14 @@ SongFileResult LoadSongFile(const std::string& path, SongBlock& out);
 // call InitSong first. Returns 1 on success, 0 on failure. UI thread (stop playback first).
 int ReadSongFile(Song& song, const std::string& path, Host& host);
 
-// Writes song to path through a temporary file renamed over the old one, so a failed save
-// never destroys the previous file. Any failure (cannot create, write, flush, close or
-// rename) shows text 46 / caption 19 and returns 0. Returns 1 on success. Not done here,
+// Writes song to path through the safe writer (a temporary renamed over the old file), so a
+// failed save never destroys the previous file. A failure shows caption 19 with the text
+// WriteErrorText gives for its reason (not a regular file, disk full, folder not writable,
+// else 46) and returns 0. Returns 1 on success. Not done here,
 // for the caller after a success: AddRecentFile, the automatic .pvi save (SavePviBesideSong).
 int WriteSongFile(const Song& song, const std::string& path, Host& host);
-// The same without messages; the result carries 46 / 19 on failure.
-SongFileResult SaveSongFile(const SongBlock& song, const std::string& path);
+// The same without messages; the result carries the text and caption 19 on failure.
+// options are the safe writer's (tests inject failures).
+SongFileResult SaveSongFile(const SongBlock& song, const std::string& path, SafeFileOptions options = {});
 
 }  // namespace tav::song

@@ -4,6 +4,8 @@
 
 #include <array>
 
+#include "song/file_texts.h"
+
 namespace tav::song {
 namespace {
 
@@ -132,9 +134,21 @@ constexpr std::array<std::string_view, TextCount> Texts = {
     /* 118 */ "Wave-%02d",
 };
 
+// The program's own file texts, numbered from FileTextFirst (see file_texts.h).
+constexpr std::array<std::string_view, FileTextCount> FileTexts = {
+    /* 2001 */ "This is not a regular file (a folder, device or pipe); it was left untouched.",
+    /* 2002 */ "There is not enough room on the disk. The previous file was kept.",
+    /* 2003 */ "The folder cannot be written to (it is read-only or you lack permission).",
+    /* 2004 */ "A track of the MIDI file would be longer than the 4 GB the format allows. Lower the repeat count.",
+    /* 2005 */ "A pause in the song is longer than a MIDI file can hold.",
+    /* 2006 */ "The file is larger than any file of this kind; it was not read.",
+};
+
 }  // namespace
 
 std::string_view RawText(int number) {
+    if (number >= FileTextFirst && number < FileTextFirst + FileTextCount)
+        return FileTexts[static_cast<size_t>(number - FileTextFirst)];
     if (number < 1 || number > TextCount) return {};
     return Texts[static_cast<size_t>(number - 1)];
 }

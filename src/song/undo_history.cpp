@@ -17,15 +17,14 @@ int UndoHistory::Record(const SongBlock& song) {
     ++current_;
     newest_ = current_;
     if (current_ - 31 > oldest_) oldest_ = current_ - 31;
+    // A new step always ends the redo branch, also when it follows an undo back to the start.
+    const bool droppedRedo = canRedo_ != 0;
+    canRedo_ = 0;
     if (canUndo_ == 0) {
         canUndo_ = 1;
         return 1;
     }
-    if (canRedo_ == 1) {
-        canRedo_ = 0;
-        return 2;
-    }
-    return 0;
+    return droppedRedo ? 2 : 0;
 }
 
 int UndoHistory::StepBack(SongBlock& song) {

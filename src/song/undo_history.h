@@ -26,13 +26,14 @@ public:
     UndoHistory(const UndoHistory&) = delete;
     UndoHistory& operator=(const UndoHistory&) = delete;
 
-    // The history step of RecordUndo: stores song as index current. Returns 1 when Undo just
-    // became possible, 2 when a redo branch was dropped, else 0.
+    // The history step of RecordUndo: stores song as index current and ends any redo branch.
+    // Returns 1 when Undo just became possible, else 2 when a redo branch was dropped, else 0.
     int Record(const SongBlock& song);
     // Steps back and restores the snapshot into song (settings and pools only).
     // 1: nothing done; 2: restored and no further undo; 0: restored, more remain.
     int StepBack(SongBlock& song);
-    // Steps forward likewise; same results.
+    // Steps forward likewise; same results. Does nothing (1) when nothing can be redone, so
+    // a key that reaches Redo while its item is grey changes nothing.
     int StepForward(SongBlock& song);
     // Forgets the step just recorded. Returns true when nothing is left to undo.
     bool Drop();

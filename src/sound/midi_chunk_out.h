@@ -2,18 +2,17 @@
 // Byte output of the MIDI export: the file writer, a byte counter with the same interface, and
 // the track-chunk events on top of either.
 #pragma once
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "song/safe_file.h"
 
 namespace tav::sound::midi {
 
@@ -22,50 +21,21 @@ inline constexpr std::uint64_t MidiChunkLengthMax = 0xFFFFFFFFu;
 // The longest delta of four variable-length bytes.
 inline constexpr std::int64_t MidiDeltaMax = 0x0FFFFFFF;
 
-// Buffered writer of the output file. The bytes go to a temporary file beside the target;
-// Commit flushes it to disk and renames it over the target. Anything left uncommitted is
-// removed when the writer goes away.
+// Buffered writer of the output file, through the safe writer: the bytes go to a temporary
+// beside the target; Commit flushes it to disk and puts it in place of the target. Anything
+// left uncommitted is removed when the writer goes away.
 class MidiFileOut {
 public:
     MidiFileOut() : buffer_(std::make_unique<std::uint8_t[]>(BufferSize)) {}
     MidiFileOut(const MidiFileOut&) = delete;
     MidiFileOut& operator=(const MidiFileOut&) = delete;
-    ~MidiFileOut() {
-        if (fd_ >= 0) ::close(fd_);
-        if (!tempPath_.empty()) ::unlink(tempPath_.c_str());
-    }
 
-    bool Open(const std::string& path) {
-        target_ = path;
-        // Replace what a symbolic link points to, not the link itself, and keep the mode of
-        // an existing file.
-        bool existing = false;
-        mode_t mode = 0;
-        struct stat st {};
-        if (::stat(path.c_str(), &st) == 0) {
-            if (!S_ISREG(st.st_mode)) return false;
-            existing = true;
-            mode = st.st_mode & 07777;
-            if (char* real = ::realpath(path.c_str(), nullptr)) {
-                target_ = real;
-                std::free(real);
-            }
-        }
-        for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-            std::string temp = target_ + ".tmp" + std::to_string(::getpid()) + "-" +
-                               std::to_string(attempt);
-            fd_ = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (fd_ >= 0) {
-                tempPath_ = std::move(temp);
-            } else if (errno != EEXIST) {
-                return false;
-            }
-        }
-        if (fd_ < 0) return false;
-        // A mode that cannot be copied leaves the new file with the usual one; the data is intact.
-        if (existing) (void)::fchmod(fd_, mode);
-        return true;
+    bool Open(const std::string& path, song::SafeFileOptions options = {}) {
+        file_ = std::make_unique<song::SafeFileWriter>(path, options);
+        return file_->Ok();
     }
+    // Why the file could not be written; None while it can.
+    song::SafeFileError Error() const { return file_ ? file_->Error() : song::SafeFileError::CannotAccess; }
 
     void Put(std::uint8_t byte) {
         if (used_ == BufferSize) Flush();
@@ -116,8 +86,13 @@ public:
                                         static_cast<std::uint8_t>(n >> 16),
                                         static_cast<std::uint8_t>(n >> 8),
                                         static_cast<std::uint8_t>(n)};
-        if (!failed_ && ::pwrite(fd_, length, 4, static_cast<off_t>(chunkLengthAt_)) != 4)
+        if (failed_) return;
+        if (::pwrite(file_->Descriptor(), length, 4, static_cast<off_t>(chunkLengthAt_)) != 4) {
             failed_ = true;
+            file_->Fail(errno == ENOSPC || errno == EDQUOT ? song::SafeFileError::DiskFull
+                                                          : song::SafeFileError::WriteFailed,
+                        errno);
+        }
     }
 
     void Fail() { failed_ = true; }
@@ -126,14 +101,7 @@ public:
 
     bool Commit() {
         Flush();
-        if (failed_) return false;
-        if (::fsync(fd_) != 0) return false;
-        const int fd = fd_;
-        fd_ = -1;
-        if (::close(fd) != 0) return false;
-        if (::rename(tempPath_.c_str(), target_.c_str()) != 0) return false;
-        tempPath_.clear();
-        return true;
+        return !failed_ && file_->Commit();
     }
 
 private:
@@ -147,20 +115,12 @@ private:
     }
 
     void Flush() {
-        std::size_t done = 0;
-        while (!failed_ && done < used_) {
-            const ssize_t n = ::write(fd_, buffer_.get() + done, used_ - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) failed_ = true;
-            else done += static_cast<std::size_t>(n);
-        }
+        if (!failed_ && !file_->Write({buffer_.get(), used_})) failed_ = true;
         written_ += used_;
         used_ = 0;
     }
 
-    std::string target_;
-    std::string tempPath_;
-    int fd_ = -1;
+    std::unique_ptr<song::SafeFileWriter> file_;
     bool failed_ = false;
     std::unique_ptr<std::uint8_t[]> buffer_;
     std::size_t used_ = 0;

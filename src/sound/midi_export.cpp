@@ -7,6 +7,7 @@
 #include <queue>
 #include <vector>
 
+#include "song/file_texts.h"
 #include "song/host.h"
 #include "song/text_table.h"
 #include "sound/midi_chunk_out.h"
@@ -25,7 +26,6 @@ using midi::TrackOut;
 
 namespace {
 
-constexpr int TextCannotAccess = 46;
 constexpr int CaptionExportFailed = 11;
 constexpr int TextCreatedWith = 114;
 constexpr std::int64_t TicksPerStep = 60;
@@ -426,13 +426,17 @@ MidiTrackSizes MeasureMidiTracks(const Song& song, const MidiExportSettings& set
 }
 
 MidiExportResult WriteMidiFile(const Song& song, const MidiExportSettings& settings,
-                               const std::string& path) {
-    const MidiExportResult failure{false, TextCannotAccess, CaptionExportFailed};
+                               const std::string& path, song::SafeFileOptions options) {
     // A track too long for its length field, or a gap too long for a delta, is refused before
     // anything is written.
-    if (!MeasureMidiTracks(song, settings).fits) return failure;
+    const MidiTrackSizes sizes = MeasureMidiTracks(song, settings);
+    if (!sizes.fits) {
+        const bool tooLong = std::any_of(sizes.bytes.begin(), sizes.bytes.end(),
+                                         [](std::uint64_t b) { return b > midi::MidiChunkLengthMax; });
+        return {false, tooLong ? song::TextMidiTrackTooLong : song::TextMidiPauseTooLong, CaptionExportFailed};
+    }
     MidiFileOut file;
-    if (!file.Open(path)) return failure;
+    if (!file.Open(path, options)) return {false, song::WriteErrorText(file.Error()), CaptionExportFailed};
 
     const Timeline timeline = TimelineOf(song, settings);
     file.Put("MThd");
@@ -441,7 +445,7 @@ MidiExportResult WriteMidiFile(const Song& song, const MidiExportSettings& setti
     file.Put16(11);
     file.Put16(static_cast<unsigned>(TicksPerStep * song.stepsPerBeat));
     WriteTracks(file, song, settings, timeline, nullptr);
-    if (file.Failed() || !file.Commit()) return failure;
+    if (!file.Commit()) return {false, song::WriteErrorText(file.Error()), CaptionExportFailed};
     return {true, 0, 0};
 }
 

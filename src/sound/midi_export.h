@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "song/drum_names.h"
+#include "song/safe_file.h"
 #include "song/settings.h"
 #include "song/song.h"
 
@@ -91,10 +92,12 @@ MidiTrackSizes MeasureMidiTracks(const song::Song& song, const MidiExportSetting
 // to a temporary beside path and renamed over it only when complete, so a failed export never
 // leaves a partial file nor destroys an existing one. Memory use does not grow with the repeat
 // count. An export whose tracks would not fit (MeasureMidiTracks) is refused before any file
-// is created. Failure: text 46 "Couldn't access file." with caption 11 "Export Failed".
-// Reads the song only. UI thread (or any thread that owns the song).
+// is created. Failure, with caption 11 "Export Failed": a track too long for its 32-bit
+// length or a pause too long for a delta (TextMidiTrackTooLong, TextMidiPauseTooLong), else
+// the safe writer's reason (WriteErrorText). options are the safe writer's (tests inject
+// failures). Reads the song only. UI thread (or any thread that owns the song).
 MidiExportResult WriteMidiFile(const song::Song& song, const MidiExportSettings& settings,
-                               const std::string& path);
+                               const std::string& path, song::SafeFileOptions options = {});
 
 // WriteMidiFile, showing the failure message through host; returns 1 on success, 0 on failure.
 int ExportMidi(const song::Song& song, const MidiExportSettings& settings,

@@ -2,7 +2,9 @@
 // Recovery copies: writing, removing and finding them, the two-minute keeper, the start-up offer.
 #include "ui/recovery.h"
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 
 #include <QDateTime>
@@ -75,6 +77,36 @@ std::string RecoveryCopyPath(const std::string& folder, std::int64_t pid) {
     return folder + "/" + std::string(CopyPrefix) + std::to_string(pid) + std::string(CopySuffix);
 }
 
+std::string RecoveryLockPath(const std::string& copyPath) {
+    std::string lock = copyPath;
+    if (lock.ends_with(CopySuffix)) lock.resize(lock.size() - CopySuffix.size());
+    return lock + ".lock";
+}
+
+RecoveryLock::RecoveryLock(const std::string& copyPath) : path_(RecoveryLockPath(copyPath)) {
+    const std::size_t slash = path_.rfind('/');
+    if (slash != std::string::npos && slash > 0 && !MakePrivateFolder(path_.substr(0, slash))) return;
+    fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+}
+
+RecoveryLock::~RecoveryLock() {
+    if (fd_ < 0) return;
+    ::unlink(path_.c_str());
+    ::close(fd_);
+}
+
+bool RecoveryCopyIsHeld(const std::string& copyPath) {
+    const int fd = ::open(RecoveryLockPath(copyPath).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return held;
+}
+
 std::string RecoveryOriginPath(const std::string& copyPath) {
     std::string origin = copyPath;
     if (origin.ends_with(CopySuffix)) origin.resize(origin.size() - CopySuffix.size());
@@ -134,8 +166,12 @@ bool ProcessIsRunning(std::int64_t pid) {
 }
 
 RecoveryKeeper::RecoveryKeeper(const Workspace& workspace, std::string folder, std::int64_t pid, QObject* parent)
-    : QObject(parent), workspace_(workspace), folder_(std::move(folder)), pid_(pid) {
-    copyPath_ = RecoveryCopyPath(folder_, pid_);
+    : QObject(parent),
+      workspace_(workspace),
+      folder_(std::move(folder)),
+      copyPath_(RecoveryCopyPath(folder_, pid)),
+      pid_(pid),
+      lock_(copyPath_) {
     timer_.setInterval(RecoveryIntervalMs);
     connect(&timer_, &QTimer::timeout, this, [this] { Tick(); });
 }
@@ -165,7 +201,11 @@ QString RecoveryQuestion(const std::string& originalPath, std::int64_t modified)
 bool OfferRecoveryCopy(DocumentContext& context, const std::string& folder, const RecoveryAsk& ask, QWidget* owner) {
     const std::int64_t self = getpid();
     RecoveryCopy copy;
-    const auto running = [self](std::int64_t pid) { return pid == self || ProcessIsRunning(pid); };
+    // A copy is its editor's while that editor holds the lock: a process id alone would hide
+    // a dead editor's copy behind a zombie or a reused id.
+    const auto running = [self, &folder](std::int64_t pid) {
+        return pid == self || RecoveryCopyIsHeld(RecoveryCopyPath(folder, pid));
+    };
     if (!FindNewestRecoveryCopy(folder, running, copy)) return false;
     const QString question = RecoveryQuestion(copy.originalPath, copy.modified);
     song::MessageAnswer answer = song::AnswerCancel;
@@ -179,11 +219,16 @@ bool OfferRecoveryCopy(DocumentContext& context, const std::string& folder, cons
                  : button == QMessageBox::No ? song::AnswerNo
                                              : song::AnswerCancel;
     }
-    if (answer == song::AnswerNo) RemoveRecoveryCopy(copy.path);
+    // A dead editor's lock file goes with its copy.
+    const auto discard = [&copy] {
+        RemoveRecoveryCopy(copy.path);
+        ::unlink(RecoveryLockPath(copy.path).c_str());
+    };
+    if (answer == song::AnswerNo) discard();
     if (answer != song::AnswerYes) return false;
     // A copy that cannot be read (its message has been shown) is not offered again.
     const bool opened = OpenRecoveryCopy(context, copy.path, copy.originalPath);
-    RemoveRecoveryCopy(copy.path);
+    discard();
     return opened;
 }
 

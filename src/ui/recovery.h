@@ -36,6 +36,28 @@ std::string RecoveryFolder();
 std::string RecoveryCopyPath(const std::string& folder, std::int64_t pid);
 std::string RecoveryOriginPath(const std::string& copyPath);
 
+// The lock file beside a copy. Its editor holds an flock on it while it runs; the kernel
+// drops the lock when the process ends, however it ends.
+std::string RecoveryLockPath(const std::string& copyPath);
+
+// Holds the lock that marks a copy as its running editor's (the folder is created when
+// missing). The lock file goes with the holder. Any one thread.
+class RecoveryLock {
+public:
+    explicit RecoveryLock(const std::string& copyPath);
+    ~RecoveryLock();
+    RecoveryLock(const RecoveryLock&) = delete;
+    RecoveryLock& operator=(const RecoveryLock&) = delete;
+    bool held() const { return fd_ >= 0; }
+
+private:
+    std::string path_;
+    int fd_ = -1;
+};
+
+// True when the editor that writes copyPath is running: some process holds its lock.
+bool RecoveryCopyIsHeld(const std::string& copyPath);
+
 // Writes run `pid`'s copy of song and the document's path into folder (created when missing),
 // each through a temporary file. False when either cannot be written. Any one thread.
 bool WriteRecoveryCopy(const song::SongBlock& song, const song::Document& document,
@@ -55,11 +77,12 @@ struct RecoveryCopy {
 // any more (`isRunning(pid)`); false when there is none.
 bool FindNewestRecoveryCopy(const std::string& folder,
                             const std::function<bool(std::int64_t pid)>& isRunning, RecoveryCopy& out);
-// True when a process with this id exists.
+// True when a process with this id exists (a zombie too, and a new process given a reused id).
 bool ProcessIsRunning(std::int64_t pid);
 
 // Keeps this run's copy: every RecoveryIntervalMs while the song is modified it is rewritten;
-// DocumentSafe (after a save, a new or loaded song) and the destructor remove it.
+// DocumentSafe (after a save, a new or loaded song) and the destructor remove it. Holds the
+// copy's RecoveryLock from construction on.
 // UI thread.
 class RecoveryKeeper : public QObject {
     Q_OBJECT
@@ -83,6 +106,7 @@ private:
     std::string folder_;
     std::string copyPath_;
     std::int64_t pid_;
+    RecoveryLock lock_;
     QTimer timer_;
 };
 
@@ -90,7 +114,8 @@ private:
 // at `modified` (seconds since the epoch).
 QString RecoveryQuestion(const std::string& originalPath, std::int64_t modified);
 
-// The start-up offer: when folder holds a copy left by a run that ended without removing it,
+// The start-up offer: when folder holds a copy left by a run that ended without removing it
+// (no process holds its lock),
 // asks RecoveryQuestion with Yes (open it, then remove it), No (remove it) and Cancel (keep it
 // for the next start). `ask` shows the question and returns the answer; empty: a QMessageBox
 // owned by `owner`. Returns true when a copy was opened.

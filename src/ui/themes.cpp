@@ -10,7 +10,11 @@
 #include <QPixmap>
 #include <QStandardPaths>
 
+#include <cstdint>
+#include <vector>
+
 #include "builtin_resources.h"
+#include "song/safe_file.h"
 
 namespace tav::ui {
 
@@ -30,12 +34,23 @@ QString ValidThemePath(const QString& themePath) {
     return themePath;
 }
 
+namespace {
+
+// Larger than any picture of a theme (a 4096 x 4096 BMP of 32 bits is 64 MB).
+constexpr std::size_t MaxPictureBytes = std::size_t{64} << 20;
+
+}  // namespace
+
 QImage LoadPicture(const QString& name, const QString& themePath) {
     if (!themePath.isEmpty()) {
         // Theme pictures are BMP files named NAME.pbm; the format is forced, since the
-        // extension alone would be taken for another picture format.
+        // extension alone would be taken for another picture format. The bytes come through
+        // the checked reader, so a FIFO or a huge file in the theme is refused at once.
+        std::vector<std::uint8_t> bytes;
         QImage themed;
-        if (themed.load(QDir(themePath).filePath(name + ".pbm"), "BMP")) return themed;
+        if (song::ReadWholeFile(QDir(themePath).filePath(name + ".pbm").toStdString(), bytes, MaxPictureBytes) &&
+            themed.loadFromData(bytes.data(), static_cast<int>(bytes.size()), "BMP"))
+            return themed;
     }
     const QByteArray key = name.toLatin1();
     const res::Blob blob = res::FindResource(std::string_view(key.constData(), key.size()));

@@ -2,6 +2,7 @@
 // The fixture of the tavrelo-cli tests: runs the program built beside the test and makes songs.
 #pragma once
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -61,6 +62,8 @@ protected:
         std::fflush(nullptr);
         const pid_t pid = ::fork();
         if (pid == 0) {
+            // A run that hangs (a reader blocked on a FIFO) is killed instead of hanging the test.
+            ::alarm(60);
             for (const auto& [key, value] : env) {
                 if (value.empty()) ::unsetenv(key.c_str());
                 else ::setenv(key.c_str(), value.c_str(), 1);
@@ -110,6 +113,12 @@ protected:
     std::string WriteBytes(const std::string& name, const std::string& bytes) {
         const std::string path = (dir_ / name).string();
         std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+
+    std::string MakeFifo(const std::string& name) {
+        const std::string path = (dir_ / name).string();
+        EXPECT_EQ(::mkfifo(path.c_str(), 0644), 0);
         return path;
     }
 

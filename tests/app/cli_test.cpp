@@ -102,11 +102,15 @@ TEST_F(CliTest, UnreadableSongsExitWithOne) {
         {(dir_ / "missing.tav").string(), "Couldn't access file."},
         {WriteBytes("junk.tav", "not a song at all"), "The file is corrupt or in an invalid format."},
         {WriteBytes("short.tav", "Tav-02\x80"), "The file is corrupt or in an invalid format."},
+        // A FIFO no one writes to: refused at once, not waited on.
+        {MakeFifo("fifo.tav"), "Load Error: The file is corrupt or in an invalid format."},
+        {dir_.string(), "Load Error: The file is corrupt or in an invalid format."},
     };
     const std::string out = (dir_ / "out.mid").string();
+    const std::string wav = (dir_ / "out.wav").string();
     for (const Case& c : cases) {
-        for (const std::vector<std::string>& args :
-             {std::vector<std::string>{"info", c.path}, {"midi", c.path, out}}) {
+        for (const std::vector<std::string>& args : {std::vector<std::string>{"info", c.path},
+                                                     {"midi", c.path, out}, {"render", c.path, wav}}) {
             const CliRun run = Cli(args);
             EXPECT_EQ(run.status, 1) << args[0] << " " << c.path;
             EXPECT_TRUE(run.out.empty());
@@ -114,6 +118,7 @@ TEST_F(CliTest, UnreadableSongsExitWithOne) {
         }
     }
     EXPECT_FALSE(fs::exists(out));
+    EXPECT_FALSE(fs::exists(wav));
 }
 
 TEST_F(CliTest, MidiWritesTheExportWithTheGivenOptions) {
@@ -146,6 +151,57 @@ TEST_F(CliTest, MidiWritesTheExportWithTheGivenOptions) {
     ASSERT_TRUE(sound::WriteMidiFile(*song_, settings, expectedFull).ok);
     EXPECT_EQ(ReadFile(full), ReadFile(expectedFull));
     EXPECT_NE(ReadFile(full), ReadFile(plain));
+}
+
+TEST_F(CliTest, MidiOutputsAreWrittenSafely) {
+    Add(0, 0, 4, 36, 200, 6);
+    const std::string path = SaveSong();
+    const std::string expected = (dir_ / "expected.mid").string();
+    ASSERT_TRUE(sound::WriteMidiFile(*song_, {}, expected).ok);
+
+    // A FIFO at the output is refused and stays a FIFO.
+    const std::string fifo = MakeFifo("o.mid");
+    CliRun run = Cli({"midi", path, fifo});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("Export Failed: This is not a regular file"), std::string::npos) << run.err;
+    EXPECT_TRUE(fs::is_fifo(fifo));
+
+    // A symbolic link is written through; a 0600 file stays 0600.
+    const std::string real = WriteBytes("real.mid", "old");
+    fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink("real.mid", dir_ / "link.mid");
+    run = Cli({"midi", path, (dir_ / "link.mid").string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(fs::is_symlink(dir_ / "link.mid"));
+    EXPECT_EQ(ReadFile(real), ReadFile(expected));
+    EXPECT_EQ(fs::status(real).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+
+    // A 250-byte name, from a song with a 250-byte name.
+    const std::string longSong = SaveSong(std::string(246, 's') + ".tav");
+    const std::string longOut = (dir_ / (std::string(246, 'm') + ".mid")).string();
+    run = Cli({"midi", longSong, longOut});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(ReadFile(longOut), ReadFile(expected));
+    run = Cli({"info", longSong});
+    EXPECT_EQ(run.status, 0) << run.err;
+
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+    EXPECT_EQ(names.size(), 9u);  // the seven files above and the two captured streams
+}
+
+TEST_F(CliTest, MidiSaysWhenATrackWouldPassTheFormatsLength) {
+    // Eight drum tracks with a hit on every step, 65535 passes: the drum chunk passes 4 GiB.
+    song_->repeatEnd = song::NoteCapacity;
+    for (int t = song::MelodyTrackCount; t < song::TrackCount; ++t)
+        for (int x = 0; x < song::NoteCapacity; ++x) Add(t, x, 1, 20 + t, 200, song::NoValue);
+    const std::string path = SaveSong();
+    const std::string out = (dir_ / "out.mid").string();
+    const CliRun run = Cli({"midi", "--repeat", "65535", path, out});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("Export Failed: A track of the MIDI file would be longer than"), std::string::npos)
+        << run.err;
+    EXPECT_FALSE(fs::exists(out));
 }
 
 TEST_F(CliTest, MidiReportsAnUnwritableOutput) {

@@ -3,6 +3,7 @@
 #include "song/default_pan_volume.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "song/random.h"
 #include "song_files_fixture.h"
@@ -99,6 +100,15 @@ TEST(PviFile, ShortOrBrokenFilesChangeNothing) {
         EXPECT_EQ(host.Messages(), std::vector<std::string>{"46/58"});
         EXPECT_EQ(fields.pan[0], "3");
     }
+    // A FIFO that no one writes to is refused at once by both readers.
+    test::ScratchFolder folder;
+    ASSERT_EQ(::mkfifo(folder.File("s.pvi").c_str(), 0644), 0);
+    auto song = std::make_unique<Song>();
+    EXPECT_FALSE(LoadPviBesideSong(*song, folder.File("s.tav")));
+    DefaultFields fields = FieldsFromSong(*song);
+    test::RecordingHost host;
+    EXPECT_FALSE(LoadPviIntoFields(folder.File("s.pvi"), fields, host));
+    EXPECT_EQ(host.Messages(), std::vector<std::string>{"46/58"});
 }
 
 TEST(PviParse, ReadsNumbersSeparatedByAnyWhiteSpace) {

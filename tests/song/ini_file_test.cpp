@@ -3,6 +3,7 @@
 #include "song/ini_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
@@ -86,6 +87,8 @@ TEST(IniFile, BrokenFilesReadSafely) {
 
     test::ScratchFolder folder;
     EXPECT_EQ(IniFile::Load(folder.File("")).Text(), "") << "a folder is not a settings file";
+    ASSERT_EQ(::mkfifo(folder.File("fifo.ini").c_str(), 0644), 0);
+    EXPECT_EQ(IniFile::Load(folder.File("fifo.ini")).Text(), "") << "a FIFO is refused at once";
 }
 
 TEST(IniFile, ValuesKeepTheirTextThroughAWriteAndRead) {

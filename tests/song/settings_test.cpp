@@ -7,11 +7,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "song/ini_file.h"
 #include "song/recent_files.h"
 #include "support/recording_host.h"
+#include "support/settings_round_trip.h"
 #include "song_files_fixture.h"
 
 namespace tav::song {
@@ -172,6 +174,66 @@ TEST(Settings, WrittenValuesReadBackAndOtherKeysSurvive) {
     EXPECT_EQ(recentBack.Slot(0), "/songs/a b.tav");
     EXPECT_EQ(ini.GetString("WINDOW", "MyOwnKey", "?"), "kept");
     EXPECT_EQ(ini.GetInt("Other", "x", 0), 1);
+}
+
+TEST(SettingsRoundTrip, WhatTheReaderTakesReadsTheSameAfterAWrite) {
+    const std::string cases[] = {
+        "[Recent]\nFile1=songs/a\rb.tav\n",
+        "[Recent]\nFile1=\r\nFile2=\rb\r\r\n",
+        "\xEF\xBB\xBF\xEF\xBB\xBF[WINDOW]\nNoteWidth=5\n[Recent]\nFile1=x\n",
+        "\xEF\xBB\xBF[STANDARD_MIDI_EXPORT]\nTitle=\" a \"\nAuthor='\"'\n",
+        "[STANDARD_MIDI_EXPORT]\nTitle=\"\"q\"\"\nAuthor=\t\v\f x\n",
+    };
+    for (const std::string& text : cases) {
+        std::string written;
+        EXPECT_TRUE(test::SettingsSurviveRoundTrip(text, &written)) << text << "\nwritten:\n" << written;
+    }
+    EXPECT_EQ(FromText("\xEF\xBB\xBF\xEF\xBB\xBF[WINDOW]\nNoteWidth=5\n").noteWidth, 5);
+    IniFile ini = IniFile::Parse("[Recent]\nFile1=songs/a\rb.tav\n");
+    EXPECT_EQ(ini.GetString("Recent", "File1", "@"), "songs/a\rb.tav");
+}
+
+// Random settings files built from the pieces that matter to the reader: byte-order marks,
+// sections and keys in any case and spacing, quotes, blanks and carriage returns in values,
+// duplicates, any line ending.
+TEST(SettingsRoundTrip, RandomFilesReadTheSameAfterAWrite) {
+    std::mt19937 random(11);
+    auto pick = [&random](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); };
+    const std::vector<std::string> sections = {"WINDOW", "Recent", "STANDARD_MIDI_EXPORT", "AUDIO", "TRACK",
+                                               "PLAYWINDOW", "COPYWINDOW", "COMMONDIALOG", "INIT_PAN_VOL", "Other"};
+    std::vector<std::string> keys = {"left", "top", "right", "bottom", "WindowState", "NoteWidth", "VPOS",
+                                     "CurrentThemePath", "show", "Repeat", "Author", "Title", "Api", "Frames"};
+    for (int i = 0; i < RecentFileCount; ++i) keys.push_back("File" + std::to_string(i));
+    for (const PreferenceInfo& info : PreferenceTable()) keys.emplace_back(info.key);
+    const std::vector<std::string> pieces = {"a", "Z", " ", "\t", "\r", "\"", "'", "=", "[", "]", ";", "#",
+                                             "0", "7", "-", "+", "\xEF\xBB\xBF", "\xC3\xA9", "\v", "\f",
+                                             std::string(1, '\0'), "/tmp", "@"};
+    const std::vector<std::string> ends = {"\n", "\r\n", "\r\r\n", "\r"};
+    auto mixCase = [&](std::string name) {
+        for (char& c : name)
+            if (pick(3) == 0) c = static_cast<char>(c ^ 0x20 * ((c | 0x20) >= 'a' && (c | 0x20) <= 'z'));
+        return name;
+    };
+    auto blanks = [&] { return std::string(pick(3) == 0 ? pick(3) : 0, pick(2) ? ' ' : '\t'); };
+    for (int round = 0; round < 2000; ++round) {
+        std::string text;
+        for (std::size_t b = pick(4) == 0 ? pick(4) : 0; b > 0; --b) text += "\xEF\xBB\xBF";
+        for (std::size_t line = pick(30); line > 0; --line) {
+            const std::size_t kind = pick(10);
+            if (kind == 0) {
+                text += blanks() + "[" + blanks() + mixCase(sections[pick(sections.size())]) + blanks() + "]";
+            } else if (kind == 1) {
+                text += pieces[pick(pieces.size())];
+            } else {
+                text += blanks() + mixCase(keys[pick(keys.size())]) + blanks() + "=";
+                for (std::size_t n = pick(12); n > 0; --n) text += pieces[pick(pieces.size())];
+            }
+            text += ends[pick(ends.size())];
+        }
+        std::string written;
+        ASSERT_TRUE(test::SettingsSurviveRoundTrip(text, &written)) << "round " << round << ":\n"
+                                                                   << text << "\nwritten:\n" << written;
+    }
 }
 
 TEST(Settings, AFailedWriteIsReported) {

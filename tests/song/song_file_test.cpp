@@ -206,8 +206,12 @@ TEST(SongFileRead, UnreadableOrHugeFileLeavesTheSong) {
     std::vector<std::uint8_t> huge = SmallFile();
     huge.resize(8u << 20);
     test::WriteBytes(folder.File("huge.tav"), huge);
-    const std::pair<std::string, std::string> cases[] = {
-        {"absent.tav", "message 46/14"}, {"", "message 46/14"}, {"huge.tav", "message 12/14"}};
+    // A FIFO that no writer opens would block a reader for good: it is refused at once.
+    ASSERT_EQ(::mkfifo(folder.File("fifo.tav").c_str(), 0644), 0);
+    const std::pair<std::string, std::string> cases[] = {{"absent.tav", "message 46/14"},
+                                                         {"", "message 12/14"},
+                                                         {"fifo.tav", "message 12/14"},
+                                                         {"huge.tav", "message 12/14"}};
     for (const auto& [name, message] : cases) {
         auto song = NewSong();
         song->wait = 42;
@@ -263,11 +267,18 @@ TEST(SongFileWrite, FailedWriteIsReportedAndKeepsTheOldFile) {
     EXPECT_EQ(WriteSongFile(*song, folder.File("no/such/folder.tav"), host), 0);
     EXPECT_EQ(host.Messages(), std::vector<std::string>{"46/19"});
 
-    // A folder standing where the file should go cannot be replaced.
+    // A folder or a FIFO standing where the file should go is not replaced, and the message
+    // says why.
     ::mkdir(folder.File("taken.tav").c_str(), 0755);
-    host.calls.clear();
-    EXPECT_EQ(WriteSongFile(*song, folder.File("taken.tav"), host), 0);
-    EXPECT_EQ(host.Messages(), std::vector<std::string>{"46/19"});
+    ::mkfifo(folder.File("fifo.tav").c_str(), 0644);
+    for (const char* name : {"taken.tav", "fifo.tav"}) {
+        host.calls.clear();
+        EXPECT_EQ(WriteSongFile(*song, folder.File(name), host), 0);
+        EXPECT_EQ(host.Messages(), std::vector<std::string>{"2001/19"}) << name;
+    }
+    struct stat st {};
+    ::lstat(folder.File("fifo.tav").c_str(), &st);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 
     // A write that fails after the file was created (here: the file size limit) fails the
     // save, leaves the previous file as it was and no temporary behind.
@@ -279,10 +290,44 @@ TEST(SongFileWrite, FailedWriteIsReportedAndKeepsTheOldFile) {
         host.calls.clear();
         EXPECT_EQ(WriteSongFile(*song, path, host), 0);
     }
-    EXPECT_EQ(host.Messages(), std::vector<std::string>{"46/19"});
+    EXPECT_EQ(host.Messages(), std::vector<std::string>{"2002/19"});
     EXPECT_EQ(test::ReadText(path), "old");
-    EXPECT_EQ(folder.Names().size(), 2u);
-    
+    EXPECT_EQ(folder.Names().size(), 3u);
+}
+
+// Fails one step of the safe writer with an errno.
+class FailingStep : public SafeFileFaults {
+public:
+    FailingStep(Step step, int error) : step_(step), error_(error) {}
+    int Fail(Step step) override { return step == step_ ? error_ : 0; }
+
+private:
+    Step step_;
+    int error_;
+};
+
+TEST(SongFileWrite, AReadOnlyOrFullDiskSaysSoAndKeepsTheOldFile) {
+    ScratchFolder folder;
+    const std::string path = folder.File("keep.tav");
+    test::WriteBytes(path, {'o', 'l', 'd'});
+    auto song = NewSong();
+    struct Case {
+        SafeFileFaults::Step step;
+        int error;
+        int text;
+    };
+    for (const Case& c : {Case{SafeFileFaults::Step::Create, EROFS, 2003},
+                          Case{SafeFileFaults::Step::Create, EACCES, 2003},
+                          Case{SafeFileFaults::Step::Write, ENOSPC, 2002},
+                          Case{SafeFileFaults::Step::Sync, EIO, 46}}) {
+        FailingStep faults(c.step, c.error);
+        const SongFileResult result = SaveSongFile(*song, path, {true, &faults});
+        EXPECT_EQ(result.error, SongFileError::CannotWrite);
+        EXPECT_EQ(result.text, c.text);
+        EXPECT_EQ(result.caption, 19);
+        EXPECT_EQ(test::ReadText(path), "old");
+        EXPECT_EQ(folder.Names().size(), 1u);
+    }
 }
 
 TEST(SongFileWrite, SaveReplacesTheOldFile) {

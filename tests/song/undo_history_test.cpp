@@ -140,6 +140,31 @@ TEST(UndoHistory, EditAfterUndoDropsTheRedoBranch) {
     EXPECT_EQ(e.song->wait, 9);
 }
 
+TEST(UndoHistory, AnEditAfterUndoingToTheStartEndsTheRedoBranch) {
+    // Open, edit A, undo back to the loaded state, edit B, then the Redo key.
+    Editor e;
+    e.Edit(1);
+    UndoCommand(e.history, *e.song, e.document, e.host);
+    EXPECT_EQ(e.song->wait, 128);
+    EXPECT_FALSE(e.document.songModified);
+    e.Edit(2);
+    EXPECT_FALSE(e.history.canRedo());
+    EXPECT_EQ(e.MenuState(RedoCommandId), "off");
+    RedoCommand(e.history, *e.song, e.document, e.host);
+    EXPECT_EQ(e.song->wait, 2) << "edit B is kept";
+    EXPECT_EQ(test::Events(*e.song, 0).size(), 1u);
+    EXPECT_TRUE(e.document.songModified);
+    EXPECT_EQ(e.MenuState(RedoCommandId), "off");
+    EXPECT_EQ(e.MenuState(UndoCommandId), "on");
+    // Undo still goes back to the loaded state, and Redo brings B back.
+    UndoCommand(e.history, *e.song, e.document, e.host);
+    EXPECT_EQ(e.song->wait, 128);
+    EXPECT_FALSE(e.document.songModified);
+    RedoCommand(e.history, *e.song, e.document, e.host);
+    EXPECT_EQ(e.song->wait, 2);
+    EXPECT_TRUE(e.document.songModified);
+}
+
 TEST(UndoHistory, KeepsWhatIsNotInTheSnapshot) {
     Editor e;
     e.Edit(1);

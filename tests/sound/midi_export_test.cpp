@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "song/file_texts.h"
+#include "song/text_table.h"
 #include "support/recording_host.h"
 
 namespace tav::sound {
@@ -408,7 +410,7 @@ TEST_F(MidiExportTest, FailureIsReportedAndLeavesNothingBehind) {
     std::filesystem::create_directory(dir_ / "taken.mid");
     const MidiExportResult r = WriteMidiFile(*song, {}, (dir_ / "taken.mid").string());
     EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.text, 46);
+    EXPECT_EQ(r.text, song::TextNotRegularFile);
     EXPECT_EQ(r.caption, 11);
     if (::geteuid() != 0) {
         std::filesystem::create_directory(dir_ / "locked");
@@ -421,6 +423,29 @@ TEST_F(MidiExportTest, FailureIsReportedAndLeavesNothingBehind) {
     EXPECT_EQ(entries, 0);
 }
 
+// Fails every write of the file with an errno.
+class FailingWrites : public song::SafeFileFaults {
+public:
+    explicit FailingWrites(int error) : error_(error) {}
+    int Fail(Step step) override { return step == Step::Write ? error_ : 0; }
+
+private:
+    int error_;
+};
+
+TEST_F(MidiExportTest, AFullDiskSaysSoAndKeepsTheOldFile) {
+    auto song = SmallSong();
+    { std::ofstream(path_) << "old"; }
+    FailingWrites full(ENOSPC);
+    const MidiExportResult r = WriteMidiFile(*song, {}, path_, {true, &full});
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.text, song::TextDiskFull);
+    EXPECT_EQ(r.caption, 11);
+    std::ifstream in(path_);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1);
+}
+
 TEST_F(MidiExportTest, AGapTooLongForADeltaFailsTheExport) {
     auto song = SmallSong();
     song->repeatEnd = 6000000;
@@ -428,7 +453,7 @@ TEST_F(MidiExportTest, AGapTooLongForADeltaFailsTheExport) {
     Add(*song, 0, 5000000, 1, 36, 200, NoValue);  // 300 million ticks later
     const MidiExportResult r = WriteMidiFile(*song, {}, path_);
     EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.text, 46);
+    EXPECT_EQ(r.text, song::TextMidiPauseTooLong);
     EXPECT_FALSE(std::filesystem::exists(path_));
 }
 
@@ -527,7 +552,8 @@ TEST_F(MidiExportTest, ATrackTooLongForItsLengthFieldIsRefusedBeforeWriting) {
 
     test::RecordingHost host;
     EXPECT_EQ(ExportMidi(*song, settings, path_, host), 0);
-    EXPECT_EQ(host.Messages(), std::vector<std::string>{"46/11"});
+    EXPECT_EQ(host.Messages(), std::vector<std::string>{"2004/11"});
+    EXPECT_NE(song::StringText(song::TextMidiTrackTooLong).find("longer than"), std::string_view::npos);
     EXPECT_TRUE(std::filesystem::is_empty(dir_));
 
     // The same song with fewer passes fits, and the measurement is the file.

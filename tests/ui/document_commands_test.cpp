@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the document commands: prompt, save, load, recent files, drops and their states.
+#include <sys/stat.h>
+
 #include <QtTest>
 #include <fstream>
 
@@ -185,6 +187,19 @@ void DocumentCommandsTest::unreadableFileLeavesTheSongAndItsName() {
     // The next Save therefore writes the kept song to its own file, not over bad.tav.
     QVERIFY(ui::SaveSong(f.context, false));
     QCOMPARE(QFileInfo(QString::fromStdString(bad)).size(), qint64(66));
+
+    // A FIFO no one writes to is refused at once with the same message, by every open path.
+    const std::string fifo = f.Path("fifo.tav");
+    QCOMPARE(::mkfifo(fifo.c_str(), 0644), 0);
+    f.host.calls.clear();
+    QVERIFY(!ui::LoadChosenSong(f.context, fifo));
+    QCOMPARE(f.host.Messages(), std::vector<std::string>{"12/14"});
+    QVERIFY(!ui::OpenCommandLineSong(f.context, fifo));
+    f.chosen = {fifo};
+    ui::OpenSongCommand(f.context);
+    QCOMPARE(f.ws.document.songPath, good);
+    QVERIFY(f.Title().empty());
+    QCOMPARE(f.ws.song->track(1).pool[f.ws.song->track(1).first].x, 32);
 }
 
 void DocumentCommandsTest::openDialogRefusesAFileFailingTheHeaderCheck() {

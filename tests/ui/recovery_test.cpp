@@ -1,8 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the recovery copies: writing, finding the newest, the keeper and the start-up offer.
 #include <QtTest>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <utime.h>
+
+#include <cstdio>
 
 #include "song/document.h"
 #include "ui/document_fixture.h"
@@ -34,6 +39,7 @@ private slots:
     void newestCopyOfAnEndedRunIsFound();
     void keeperWritesOnlyWhileModifiedAndRemovesWhenSafe();
     void offerOpensDiscardsOrKeeps();
+    void aKilledEditorsCopyIsOfferedAtOnceAndALivingOnesNever();
 };
 
 void RecoveryTest::folderFollowsTheConfigHome() {
@@ -168,6 +174,55 @@ void RecoveryTest::offerOpensDiscardsOrKeeps() {
     QCOMPARE(g.ws.document.songPath, std::string("/music/lost.tav"));
     QVERIFY(g.ws.document.songModified);
     QVERIFY(g.ws.document.songUntitled);
+}
+
+void RecoveryTest::aKilledEditorsCopyIsOfferedAtOnceAndALivingOnesNever() {
+    DocumentFixture f;
+    const std::string folder = f.Path("r");
+    AddNote(*f.ws.song, 0, 12, 40);
+    f.ws.document.songModified = true;
+    // A child stands for another editor: it holds its copy's lock until it is killed.
+    int ready[2];
+    QCOMPARE(::pipe(ready), 0);
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(ready[0]);
+        ui::RecoveryLock lock(ui::RecoveryCopyPath(folder, ::getpid()));
+        const char held = lock.held() ? 1 : 0;
+        (void)::write(ready[1], &held, 1);
+        for (;;) ::pause();
+    }
+    QVERIFY(child > 0);
+    ::close(ready[1]);
+    char held = 0;
+    QCOMPARE(::read(ready[0], &held, 1), ssize_t(1));
+    ::close(ready[0]);
+    QCOMPARE(held, char(1));
+    QVERIFY(ui::WriteRecoveryCopy(*f.ws.song, f.ws.document, folder, child));
+    const std::string copy = ui::RecoveryCopyPath(folder, child);
+    QVERIFY(ui::RecoveryCopyIsHeld(copy));
+
+    DocumentFixture g;
+    int asked = 0;
+    const auto cancel = [&asked](const QString&) {
+        ++asked;
+        return song::AnswerCancel;
+    };
+    QVERIFY(!ui::OfferRecoveryCopy(g.context, folder, cancel));
+    QCOMPARE(asked, 0);  // its editor still runs
+
+    // Killed and not yet reaped: the id still exists, the lock is gone.
+    ::kill(child, SIGKILL);
+    siginfo_t info{};
+    QCOMPARE(::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOWAIT), 0);
+    QVERIFY(ui::ProcessIsRunning(child));
+    QVERIFY(!ui::RecoveryCopyIsHeld(copy));
+    QVERIFY(ui::OfferRecoveryCopy(g.context, folder, [](const QString&) { return song::AnswerYes; }));
+    QCOMPARE(g.ws.song->track(0).pool[g.ws.song->track(0).first].x, 12);
+    ::waitpid(child, nullptr, 0);
+    QVERIFY(!QFile::exists(QString::fromStdString(copy)));
+    QVERIFY(!QFile::exists(QString::fromStdString(ui::RecoveryLockPath(copy))));
 }
 
 QTEST_MAIN(RecoveryTest)

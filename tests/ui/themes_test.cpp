@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Theme pictures: read as BMP from NAME.pbm, with the built-in picture for anything missing.
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
@@ -37,6 +39,8 @@ private slots:
         QVERIFY(junk.open(QIODevice::WriteOnly));
         junk.write("P4\n1 1\n\x80");
         junk.close();
+        // A FIFO that no one writes to is refused at once and the built-in picture is used.
+        QCOMPARE(::mkfifo(QFile::encodeName(theme + "/MUSIC.pbm").constData(), 0644), 0);
 
         ViewBitmaps pictures;
         for (int s = 0; s < ViewPictureCount; ++s) LoadViewBitmap(pictures, ViewPictureName(s), s, theme);
