@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Mixer cost per second of output with sixteen sounding tracks.
+// Mixer cost per second of output with sixteen sounding tracks, linear (0) and sinc (1).
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -32,17 +32,18 @@ void BM_MixOneSecondSixteenTracks(benchmark::State& state) {
         table.drum[static_cast<std::size_t>(t)].SetFrequency(21700 + 800u * static_cast<unsigned>(t));
         table.drum[static_cast<std::size_t>(t)].PlayLooped();
     }
+    const SincTable* sinc = state.range(0) != 0 ? &SincTable::Shared() : nullptr;
     std::vector<float> mix(2 * Block);
     for (auto _ : state) {
         for (int done = 0; done < Rate; done += Block) {
             std::fill(mix.begin(), mix.end(), 0.0f);
-            table.MixInto(mix.data(), Block, Rate, MasterGain);
+            table.MixInto(mix.data(), Block, Rate, MasterGain, sinc);
             benchmark::DoNotOptimize(mix.data());
         }
     }
-    state.SetLabel("time per second of 48 kHz output");
+    state.SetLabel(sinc != nullptr ? "sinc: time per second of 48 kHz output" : "linear: time per second of 48 kHz output");
 }
-BENCHMARK(BM_MixOneSecondSixteenTracks)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MixOneSecondSixteenTracks)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace tav::sound

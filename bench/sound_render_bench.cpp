@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Offline render of a dense three-minute song, as a multiple of real time.
+// Offline render of a dense three-minute song, as a multiple of real time, with each resampler
+// (argument 0 = linear, 1 = sinc).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <string>
 
 #include "sound/song_render.h"
 #include "sound_bench_songs.h"
@@ -14,6 +16,8 @@ void BM_RenderDenseThreeMinutes(benchmark::State& state) {
     const auto data = bench::BenchInstruments();
     const auto song = bench::DenseSong();
     RenderOptions options;  // 48 kHz, one pass, 500 ms tail
+    options.resampler = state.range(0) != 0 ? Resampler::Sinc : Resampler::Linear;
+    state.SetLabel(std::string(ResamplerName(options.resampler)));
     const double seconds = static_cast<double>(RenderFrameCount(*song, options)) / options.sampleRate;
     double spent = 0;
     for (auto _ : state) {
@@ -28,7 +32,7 @@ void BM_RenderDenseThreeMinutes(benchmark::State& state) {
     }
     state.counters["times_real_time"] = seconds * static_cast<double>(state.iterations()) / spent;
 }
-BENCHMARK(BM_RenderDenseThreeMinutes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderDenseThreeMinutes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tav::sound

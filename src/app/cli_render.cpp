@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/cli_commands.h"
+#include "sound/resampler.h"
 #include "sound/song_audio_file.h"
 
 namespace tav::app {
@@ -23,7 +24,6 @@ struct RenderCommand {
     sound::AudioFileOptions file;
     std::optional<sound::AudioFormat> format;
     std::optional<sound::SampleBits> bits;
-    std::string resampler = "sinc";
 };
 
 // Parses one option with a value at args[i] (advancing i); returns a usage message or "".
@@ -52,8 +52,9 @@ std::string ParseValueOption(const std::vector<std::string>& args, std::size_t& 
         c.bits = sound::BitsFromName(text);
         if (!c.bits) return "--bits takes 16, 24 or 32f";
     } else if (a == "--resampler") {
-        if (text != "linear" && text != "sinc") return "--resampler takes linear or sinc";
-        c.resampler = text;
+        const std::optional<sound::Resampler> resampler = sound::ParseResampler(text);
+        if (!resampler) return "--resampler takes linear or sinc";
+        c.render.resampler = *resampler;
     } else if (a == "--title") {
         c.file.tags.title = text;
     } else {

@@ -113,6 +113,10 @@ Settings ReadSettings(const IniFile& ini, int year) {
     s.audio.api = ini.GetString(AudioSection, "Api", def.audio.api);
     s.audio.frames = std::clamp(ini.GetInt(AudioSection, "Frames", def.audio.frames),
                                 MinAudioFrames, MaxAudioFrames);
+    std::string resampler = ini.GetString(AudioSection, "Resampler", def.audio.resampler);
+    for (char& c : resampler)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    s.audio.resampler = resampler == "linear" || resampler == "sinc" ? resampler : def.audio.resampler;
     return s;
 }
 
@@ -155,6 +159,7 @@ void StoreSettings(const Settings& settings, const Preferences& preferences,
 
     ini.SetString(AudioSection, "Api", settings.audio.api);
     ini.SetInt(AudioSection, "Frames", settings.audio.frames);
+    ini.SetString(AudioSection, "Resampler", settings.audio.resampler);
 }
 
 bool WriteSettings(const Settings& settings, const Preferences& preferences,

@@ -45,10 +45,12 @@ struct MidiExportDefaults {
     bool operator==(const MidiExportDefaults&) const = default;
 };
 
-// "AUDIO": the output's host API (empty = the default device) and block size in frames.
+// "AUDIO": the output's host API (empty = the default device), block size in frames and the
+// mixer's rate conversion.
 struct AudioSettings {
     std::string api;
     int frames = 256;  // 64..2048
+    std::string resampler = "sinc";  // "linear" or "sinc"
     bool operator==(const AudioSettings&) const = default;
 };
 
@@ -87,7 +89,7 @@ int CurrentYear();
 Settings DefaultSettings(int year);
 
 // Reads every key with its default: NoteWidth clamped to 4..16, Repeat to 1..65535, Frames to
-// 64..2048, each preference to 0 or 1 (any non-zero value is on), Author and Title cut to 254
+// 64..2048, Resampler to "linear" or "sinc" (any case; anything else is the default), each preference to 0 or 1 (any non-zero value is on), Author and Title cut to 254
 // bytes, CurrentThemePath emptied when it does not name an existing folder. `year` is the
 // local year for Author's default.
 Settings ReadSettings(const IniFile& ini, int year);

@@ -13,6 +13,7 @@ void Channel::Attach(const SampleBuffer* buffer) {
     position_ = 0;
     playing_ = false;
     looping_ = false;
+    loopedBefore_ = false;
     rate_ = buffer != nullptr ? static_cast<std::uint32_t>(std::max(1, buffer->nativeRate)) : 22050u;
     pan_ = 0;
     volume_ = 0;
@@ -21,12 +22,14 @@ void Channel::Attach(const SampleBuffer* buffer) {
 
 void Channel::PlayOnce() {
     if (!exists()) return;
+    if (!playing_) loopedBefore_ = false;
     playing_ = true;
     looping_ = false;
 }
 
 void Channel::PlayLooped() {
     if (!exists()) return;
+    loopedBefore_ = true;
     playing_ = true;
     looping_ = true;
 }
@@ -69,6 +72,7 @@ int Channel::Play(int frames, int outputRate, const Run& run) {
                 // The pass is over: the channel stops and its position returns to the start.
                 position_ = 0;
                 playing_ = false;
+                loopedBefore_ = false;
                 return done;
             }
         }
@@ -84,7 +88,17 @@ int Channel::Resample(float* out, int frames, int outputRate) {
     });
 }
 
-int Channel::MixPlanar(float* left, float* right, int frames, int outputRate, float gainLeft, float gainRight) {
+int Channel::MixPlanar(float* left, float* right, int frames, int outputRate, float gainLeft, float gainRight,
+                       const SincTable* sinc) {
+    if (sinc != nullptr && exists()) {
+        using Edges = SampleBuffer::Edges;
+        const float* data = buffer_->Padded(looping_ ? Edges::Looped : loopedBefore_ ? Edges::LastPass : Edges::Once);
+        const SincKernel* kernel = nullptr;
+        return Play(frames, outputRate, [&](std::uint64_t pos, std::uint64_t step, int n, int offset) {
+            if (kernel == nullptr) kernel = &sinc->ForStep(step);
+            SincInterpolateAdd(data, *kernel, pos, step, n, gainLeft, gainRight, left + offset, right + offset);
+        });
+    }
     const float* point = exists() ? buffer_->point.data() : nullptr;
     return Play(frames, outputRate, [&](std::uint64_t pos, std::uint64_t step, int n, int offset) {
         InterpolateAdd(point, pos, step, n, gainLeft, gainRight, left + offset, right + offset);

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "sound/sample_buffer.h"
+#include "sound/sinc_table.h"
 #include "sound/sound_units.h"
 
 namespace tav::sound {
@@ -27,7 +28,10 @@ public:
     void PlayOnce();
     void PlayLooped();
     void Stop() { playing_ = false; }
-    void Rewind() { position_ = 0; }
+    void Rewind() {
+        position_ = 0;
+        loopedBefore_ = false;
+    }
     // Samples per second of the data; 0 is taken as 1.
     void SetFrequency(std::uint32_t rate);
     // Hundredths of a decibel, as ChannelPan gives; clamped to -10000..10000.
@@ -53,8 +57,10 @@ public:
     int Resample(float* out, int frames, int outputRate);
 
     // As Resample, but adds the samples times gainLeft and gainRight into the planar sums
-    // `left` and `right`. Audio thread only; no allocation.
-    int MixPlanar(float* left, float* right, int frames, int outputRate, float gainLeft, float gainRight);
+    // `left` and `right`; with `sinc` by band-limited interpolation instead of linear. The
+    // positions walked are the same either way. Audio thread only; no allocation.
+    int MixPlanar(float* left, float* right, int frames, int outputRate, float gainLeft, float gainRight,
+                  const SincTable* sinc = nullptr);
 
     // Adds `frames` frames of this channel, resampled to outputRate by linear interpolation
     // and scaled by its gains and `gain`, into the interleaved stereo buffer `mix`.
@@ -75,6 +81,9 @@ private:
     StereoGain gain_{};
     bool playing_ = false;
     bool looping_ = false;
+    // The pass under way follows a looped one (or loops itself): what the band-limited
+    // interpolation sees before the start of the data is its end, not silence.
+    bool loopedBefore_ = false;
 };
 
 }  // namespace tav::sound

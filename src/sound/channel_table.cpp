@@ -18,7 +18,7 @@ Channel& ChannelTable::Melody(int track, int octave, int twin) {
 
 Channel& ChannelTable::Drum(int slot) { return drum[static_cast<std::size_t>(Wrap(slot, DrumSlots))]; }
 
-void ChannelTable::MixInto(float* mix, int frames, int outputRate, float gain) {
+void ChannelTable::MixInto(float* mix, int frames, int outputRate, float gain, const SincTable* sinc) {
     // Each chunk is mixed into separate left and right sums, so the sums run without
     // shuffles; the channels are added in a fixed order, so the result is the same as adding
     // them one by one into the interleaved buffer.
@@ -37,7 +37,8 @@ void ChannelTable::MixInto(float* mix, int frames, int outputRate, float gain) {
                 }
                 split = true;
             }
-            channel.MixPlanar(left, right, n, outputRate, channel.gain().left * gain, channel.gain().right * gain);
+            channel.MixPlanar(left, right, n, outputRate, channel.gain().left * gain, channel.gain().right * gain,
+                              sinc);
         };
         for (auto& track : melody)
             for (auto& octave : track)

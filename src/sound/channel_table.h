@@ -33,8 +33,9 @@ struct ChannelTable {
     Channel& Melody(int track, int octave, int twin);
     Channel& Drum(int slot);
 
-    // Adds every playing channel into the interleaved stereo buffer `mix`.
-    void MixInto(float* mix, int frames, int outputRate, float gain);
+    // Adds every playing channel into the interleaved stereo buffer `mix`; with `sinc` through
+    // the band-limited resampler, else by linear interpolation.
+    void MixInto(float* mix, int frames, int outputRate, float gain, const SincTable* sinc = nullptr);
 };
 
 // Pan index 0..12 / volume 0..254 of a drum slot 0..7.

@@ -8,6 +8,7 @@ void SampleBuffer::Assign(const std::uint8_t* samples, std::size_t count, int ra
     nativeRate = rate;
     data.clear();
     point.clear();
+    padded.clear();
     if (count == 0) return;
     data.reserve(count + 1);
     data.assign(samples, samples + count);
@@ -17,6 +18,17 @@ void SampleBuffer::Assign(const std::uint8_t* samples, std::size_t count, int ra
     for (std::size_t i = 0; i < count; ++i) {
         point[2 * i] = valueOf(i);
         point[2 * i + 1] = valueOf(i + 1) - valueOf(i);
+    }
+    const auto n = static_cast<std::ptrdiff_t>(count);
+    const std::ptrdiff_t segment = n + 2 * PadSamples;
+    padded.assign(static_cast<std::size_t>(3 * segment), 0.0f);
+    for (std::ptrdiff_t i = -PadSamples; i < n + PadSamples; ++i) {
+        const float wrapped = valueOf(static_cast<std::size_t>(((i % n) + n) % n));
+        const bool inside = i >= 0 && i < n;
+        const auto at = static_cast<std::size_t>(i + PadSamples);
+        padded[at] = wrapped;
+        padded[static_cast<std::size_t>(segment) + at] = inside || i < 0 ? wrapped : 0.0f;
+        padded[static_cast<std::size_t>(2 * segment) + at] = inside ? wrapped : 0.0f;
     }
 }
 

@@ -21,7 +21,18 @@ struct SampleBuffer : Retirable {
     // point[2i + 1] = value(i + 1) - value(i), with value(i) = (data[i] - 128) / 128, so
     // interpolation is one multiply-add and both numbers come with one load.
     std::vector<float> point;
+    // The values again for the band-limited resampler, in three segments of length() samples
+    // with PadSamples before and after them: looped on both sides, looped before and silent
+    // after (the last pass of a loop), and silent on both sides.
+    std::vector<float> padded;
     int nativeRate = 22050;
+
+    enum class Edges { Looped = 0, LastPass = 1, Once = 2 };
+    static constexpr int PadSamples = 64;  // SincTable::MaxReach
+    // Sample 0 of a segment of `padded`; valid from -PadSamples to length() + PadSamples - 1.
+    const float* Padded(Edges edges) const {
+        return padded.data() + static_cast<std::size_t>(edges) * (length() + 2 * PadSamples) + PadSamples;
+    }
 
     // Takes the samples and adds the guard byte. UI thread (allocates).
     void Assign(const std::uint8_t* samples, std::size_t count, int rate);

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "sound/loudness_meter.h"
-#include "sound/pending_file.h"
+#include "song/safe_file.h"
+#include "sound/loudness.h"
 #include "sound/sample_convert.h"
 
 namespace tav::sound {
@@ -108,7 +108,7 @@ std::optional<double> MeasureNormalizeGain(const song::Song& song, const Instrum
         return !tick || tick(frames);
     });
     if (!rendered) return std::nullopt;
-    return NormalizeGain(meter.IntegratedLufs(), meter.TruePeak());
+    return NormalizeGain(meter.Figures(), NormalizeTargetLufs, NormalizeCeilingDbfs);
 }
 
 AudioWriteResult RenderToDescriptor(const song::Song& song, const InstrumentSource& source,
@@ -151,8 +151,8 @@ AudioWriteResult WriteSongAudio(const song::Song& song, const InstrumentSource& 
         if (!measured) return AudioWriteResult::Cancelled;
         gain = *measured;
     }
-    PendingFile out(path);
-    if (!out.ok()) return AudioWriteResult::CannotWrite;
+    song::SafeFileWriter out(path);
+    if (!out.Ok()) return AudioWriteResult::CannotWrite;
     const std::int64_t before = file.normalize ? length.frames : 0;
     const AudioWriteResult result =
         RenderToDescriptor(song, source, render, file, out.Descriptor(), gain, [&](std::int64_t frames) {

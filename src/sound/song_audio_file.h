@@ -21,6 +21,10 @@ struct FrameRange {
     std::int64_t end = 0;
 };
 
+// What Normalize aims at: integrated loudness, and the most the true peak may reach.
+inline constexpr double NormalizeTargetLufs = -14.0;
+inline constexpr double NormalizeCeilingDbfs = -1.0;
+
 // How the rendered audio is stored.
 struct AudioFileOptions {
     AudioFormat format = AudioFormat::Wav;
@@ -58,7 +62,8 @@ RenderLength CheckRender(const song::SongBlock& song, const RenderOptions& rende
 using AudioProgress = std::function<bool(std::int64_t done, std::int64_t total)>;
 
 // Renders song (see RenderSong) into an audio file at path, written to a temporary in the
-// same folder that replaces the target only when complete and is removed otherwise. An empty
+// same folder (song::SafeFileWriter) that replaces the target only when complete and is
+// removed otherwise. An empty
 // progress never cancels. Any thread that owns song; the song must not change meanwhile.
 AudioWriteResult WriteSongAudio(const song::Song& song, const InstrumentSource& source,
                                 const RenderOptions& render, const AudioFileOptions& file,

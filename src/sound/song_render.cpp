@@ -74,6 +74,7 @@ bool RenderSong(const song::Song& song, const InstrumentSource& source, const Re
     if (!OptionsValid(options)) return false;
     auto engine = std::make_unique<SoundEngine>(song, source);
     engine->SetOutputRate(options.sampleRate);
+    engine->SetResampler(options.resampler);
     engine->LoadWaveBank();
     for (int t = 0; t < song::TrackCount; ++t) {
         const song::Track& track = song.track(t);
@@ -88,12 +89,19 @@ bool RenderSong(const song::Song& song, const InstrumentSource& source, const Re
     engine->StartPlayback(0);
 
     std::vector<float> block(static_cast<std::size_t>(BlockFrames) * 2);
+    // The output lags the mix by the limiter's look-ahead: its first frames are dropped and
+    // as many more rendered at the end, so frame 0 is the song's first step.
+    std::int64_t skip = engine->outputLatency();
     const auto renderFrames = [&](std::int64_t frames) {
         while (frames > 0) {
             const int n = static_cast<int>(std::min<std::int64_t>(frames, BlockFrames));
             engine->Render(block.data(), n);
             engine->CollectGarbage();
-            if (!sink(std::span<const float>(block.data(), static_cast<std::size_t>(n) * 2))) return false;
+            const int dropped = static_cast<int>(std::min<std::int64_t>(skip, n));
+            skip -= dropped;
+            if (dropped < n &&
+                !sink(std::span<const float>(block.data() + 2 * dropped, static_cast<std::size_t>(n - dropped) * 2)))
+                return false;
             frames -= n;
         }
         return true;
@@ -101,7 +109,7 @@ bool RenderSong(const song::Song& song, const InstrumentSource& source, const Re
     if (!renderFrames(StepFrames(song, options))) return false;
     engine->StopPlayback(false);
     engine->ReleaseAllVoices();
-    return renderFrames(std::int64_t{options.tailMs} * options.sampleRate / 1000);
+    return renderFrames(std::int64_t{options.tailMs} * options.sampleRate / 1000 + engine->outputLatency());
 }
 
 }  // namespace tav::sound

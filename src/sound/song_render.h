@@ -8,6 +8,7 @@
 
 #include "song/song.h"
 #include "sound/instrument_source.h"
+#include "sound/resampler.h"
 
 namespace tav::sound {
 
@@ -22,6 +23,7 @@ struct RenderOptions {
     int sampleRate = 48000;
     int tailMs = 500;       // after the last step every melody note is released, then this much
     std::uint16_t audibleTracks = 0xFFFF;  // tracks whose bit is clear are silent (stems)
+    Resampler resampler = Resampler::Sinc;
     RenderUntil until = RenderUntil::Auto;  // only a single pass; more passes end at the repeat end
 };
 

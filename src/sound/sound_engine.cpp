@@ -36,7 +36,7 @@ std::unique_ptr<SampleBuffer> LoadWaveSound(const InstrumentSource& source, std:
 }  // namespace
 
 SoundEngine::SoundEngine(const song::Song& song, const InstrumentSource& source)
-    : song_(song), source_(source) {
+    : song_(song), source_(source), sincTable_(&SincTable::Shared()) {
     for (std::size_t i = 0; i < SystemSoundNames.size(); ++i)
         systemSounds_[i] = LoadWaveSound(source_, SystemSoundNames[i]);
 }
@@ -54,7 +54,10 @@ SoundEngine::~SoundEngine() {
     for (Retirable* drum : drumBuffers_) delete drum;
 }
 
-void SoundEngine::SetOutputRate(int rate) { outputRate_ = std::clamp(rate, 8000, 384000); }
+void SoundEngine::SetOutputRate(int rate) {
+    outputRate_ = std::clamp(rate, 8000, 384000);
+    limiter_.SetRate(outputRate_);
+}
 
 int SoundEngine::LoadWaveBank() { return bank_.LoadWaveBank(source_.Find("WAVE100")); }
 
@@ -340,6 +343,7 @@ bool SoundEngine::RunTick() {
 
 void SoundEngine::Render(float* out, int frames) {
     DrainCommands();
+    const SincTable* sinc = sinc_.load(std::memory_order_relaxed) ? sincTable_ : nullptr;
     bool deferred = false;
     int done = 0;
     while (done < frames) {
@@ -355,9 +359,11 @@ void SoundEngine::Render(float* out, int frames) {
         }
         const int n = end - done;
         std::fill_n(mix_.data(), 2 * n, 0.0f);
-        table_.MixInto(mix_.data(), n, outputRate_, MasterGain);
+        table_.MixInto(mix_.data(), n, outputRate_, MasterGain, sinc);
+        // The limiter keeps true peaks at -1 dBFS; the clamp is only a last guard.
         float* dest = out + 2 * done;
-        for (int i = 0; i < 2 * n; ++i) dest[i] = std::clamp(mix_[static_cast<std::size_t>(i)], -1.0f, 1.0f);
+        limiter_.Process(mix_.data(), dest, n);
+        for (int i = 0; i < 2 * n; ++i) dest[i] = std::clamp(dest[i], -1.0f, 1.0f);
         if (clockActive_) clockFrames_ += n;
         msRemainder_ += static_cast<std::uint64_t>(n) * 1000u;
         clockMs_ += msRemainder_ / static_cast<std::uint64_t>(outputRate_);

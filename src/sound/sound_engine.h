@@ -12,14 +12,18 @@
 #include "sound/channel_table.h"
 #include "sound/command_queue.h"
 #include "sound/instrument_source.h"
+#include "sound/peak_limiter.h"
+#include "sound/resampler.h"
 #include "sound/sample_buffer.h"
 #include "sound/sequencer.h"
 #include "sound/wave_bank.h"
 
 namespace tav::sound {
 
-// The fixed master gain: sixteen tracks at full volume and full scale sum to at most 1.
-inline constexpr float MasterGain = 1.0f / 16.0f;
+// The fixed master gain: a song at default volumes measures about -16 LUFS and one
+// full-scale note at volume 254 peaks near -17 dBFS; the peak limiter catches the sums of
+// many loud tracks.
+inline constexpr float MasterGain = 0.14f;
 inline constexpr int DefaultSampleRate = 48000;
 
 // The position the sequencer publishes for the player window and the view.
@@ -43,6 +47,13 @@ public:
     // Output rate in Hz (8000..384000). UI thread, only while no audio thread runs Render.
     void SetOutputRate(int rate);
     int outputRate() const { return outputRate_; }
+    // Frames by which the output lags the mix (the peak limiter's look-ahead): a tick or
+    // preview that the mix sounds at frame f is heard at output frame f + outputLatency().
+    int outputLatency() const { return limiter_.latency(); }
+    // How the mix converts the channels' rates to the output's; any thread, taking effect at
+    // the next block. Sinc unless set.
+    void SetResampler(Resampler resampler) { sinc_.store(resampler == Resampler::Sinc, std::memory_order_relaxed); }
+    Resampler resampler() const { return sinc_.load(std::memory_order_relaxed) ? Resampler::Sinc : Resampler::Linear; }
 
     // Instruments. UI thread; the new buffers are handed to the audio thread.
     // Loads "WAVE100" from the source: 1, or 0 when it is missing or short.
@@ -146,6 +157,9 @@ private:
     std::array<Retirable*, MelodyTracks> melodyBanks_{};  // what the channels play now
     std::array<Retirable*, DrumSlots> drumBuffers_{};
     std::array<float, MixFrames * 2> mix_{};
+    PeakLimiter limiter_;
+    const SincTable* sincTable_ = nullptr;
+    std::atomic<bool> sinc_{true};
     bool clockActive_ = false;
     std::int64_t clockFrames_ = 0;  // frames since the start of playback
     std::int64_t nextTick_ = 0;     // index of the next tick

@@ -13,7 +13,7 @@
 #include <mutex>
 #include <thread>
 
-#include "sound/pending_file.h"
+#include "song/safe_file.h"
 
 namespace tav::sound {
 
@@ -60,10 +60,10 @@ AudioWriteResult RenderStems(const song::Song& song, const InstrumentSource& sou
     }
     const std::int64_t before = file.normalize ? length.frames : 0;
 
-    std::vector<std::unique_ptr<PendingFile>> outs;
+    std::vector<std::unique_ptr<song::SafeFileWriter>> outs;
     for (const StemJob& job : jobs) {
-        outs.push_back(std::make_unique<PendingFile>(job.path));
-        if (!outs.back()->ok()) return AudioWriteResult::CannotWrite;
+        outs.push_back(std::make_unique<song::SafeFileWriter>(job.path));
+        if (!outs.back()->Ok()) return AudioWriteResult::CannotWrite;
     }
 
     const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));

@@ -55,6 +55,7 @@ TEST(Settings, WithoutAFileEverythingHasItsDefault) {
               "Untitled Tavrelo Symphony No. 1 1st Movement &#34;Ruvorare Rarazirev&#34;");
     EXPECT_EQ(s.audio.api, "");
     EXPECT_EQ(s.audio.frames, 256);
+    EXPECT_EQ(s.audio.resampler, "sinc");
 }
 
 TEST(Settings, AuthorDefaultCarriesTheLocalYear) {
@@ -83,6 +84,8 @@ TEST(Settings, NumbersAreClampedIntoTheirRanges) {
     EXPECT_EQ(s.vpos, -500) << "VPOS is taken as it stands";
     EXPECT_EQ(FromText("[STANDARD_MIDI_EXPORT]\nRepeat=70000\n").midiExport.repeat, 65535);
     EXPECT_EQ(FromText("[AUDIO]\nFrames=99999\n").audio.frames, 2048);
+    EXPECT_EQ(FromText("[AUDIO]\nResampler=Linear\n").audio.resampler, "linear");
+    EXPECT_EQ(FromText("[AUDIO]\nResampler=cubic\n").audio.resampler, "sinc");
 }
 
 TEST(Settings, PreferenceValuesAreZeroOrOne) {
@@ -126,7 +129,7 @@ TEST(Settings, AFreshFileGetsEveryKeyInOrder) {
     for (const char* key : {"File1", "File2", "File3", "File4", "File5", "File6", "File7",
                             "File8", "File9", "File0"})
         want += std::string(key) + "=@\n";
-    want += "\n[AUDIO]\nApi=\nFrames=256\n";
+    want += "\n[AUDIO]\nApi=\nFrames=256\nResampler=sinc\n";
     EXPECT_EQ(ReadText(path), want);
 }
 
@@ -143,7 +146,7 @@ TEST(Settings, WrittenValuesReadBackAndOtherKeysSurvive) {
     s.copyWindowShow = 0;
     s.commonDialog = {1, 2, 3, 4};
     s.midiExport = {99, "  (C) me ", "\"Quoted\" title"};
-    s.audio = {"JACK", 128};
+    s.audio = {"JACK", 128, "linear"};
     Preferences preferences;
     test::RecordingHost host;
     preferences.SetMetronome(1, host);
@@ -168,6 +171,7 @@ TEST(Settings, WrittenValuesReadBackAndOtherKeysSurvive) {
     EXPECT_EQ(back.midiExport.title, "\"Quoted\" title");
     EXPECT_EQ(back.audio.api, "JACK");
     EXPECT_EQ(back.audio.frames, 128);
+    EXPECT_EQ(back.audio.resampler, "linear");
     EXPECT_EQ(back.preferences, preferences.Values());
     RecentFiles recentBack;
     recentBack.ReadRecentFiles(ini, host);

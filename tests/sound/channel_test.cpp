@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Channel play semantics, linear interpolation, gains and the mix.
+// Channel play semantics, linear and band-limited interpolation, gains and the mix.
 #include "sound/channel.h"
 
 #include <gtest/gtest.h>
@@ -155,6 +155,62 @@ TEST(ChannelTableMix, EqualsAddingTheChannelsOneByOne) {
     for (std::size_t i = 0; i < mixed.size(); ++i)
         ASSERT_EQ(std::memcmp(&mixed[i], &expected[i], sizeof(float)), 0) << "sample " << i;
     EXPECT_EQ(table.Melody(3, 4, 1).position(), single.Melody(3, 4, 1).position());
+}
+
+}  // namespace
+}  // namespace tav::sound
+
+namespace tav::sound {
+namespace {
+
+// Left output of a channel through the band-limited resampler, `frames` at 48 kHz.
+std::vector<float> SincRun(Channel& c, int frames) {
+    std::vector<float> left(static_cast<std::size_t>(frames), 0.0f);
+    std::vector<float> right(left.size(), 0.0f);
+    const int made = c.MixPlanar(left.data(), right.data(), frames, 48000, 1.0f, 1.0f, &SincTable::Shared());
+    left.resize(static_cast<std::size_t>(made));
+    return left;
+}
+
+TEST(SincChannel, ALoopSoundsTheSameInEveryCycleAndItsLastPassKeepsItsPast) {
+    // 64 samples of a rough wave at 12 kHz: four output frames a sample, 256 a cycle.
+    std::vector<std::uint8_t> wave;
+    for (int i = 0; i < 64; ++i) wave.push_back(static_cast<std::uint8_t>(128 + (i * 37 % 101) - 50));
+    SampleBuffer buffer;
+    buffer.Assign(wave.data(), wave.size(), 12000);
+    Channel c;
+    c.Attach(&buffer);
+    c.PlayLooped();
+    const std::vector<float> first = SincRun(c, 256);
+    const std::vector<float> second = SincRun(c, 256);
+    ASSERT_EQ(second.size(), 256u);
+    for (std::size_t i = 0; i < 256; ++i) ASSERT_EQ(first[i], second[i]) << i;
+    // Told to stop after this pass, the channel plays one more cycle: the same at its start,
+    // where the kernel still sees the cycle before, and then it stops.
+    c.PlayOnce();
+    const std::vector<float> last = SincRun(c, 400);
+    ASSERT_EQ(last.size(), 256u);
+    for (std::size_t i = 0; i < 128; ++i) ASSERT_EQ(last[i], first[i]) << i;
+    EXPECT_FALSE(c.playing());
+    // A fresh single pass starts from silence instead.
+    c.Rewind();
+    c.PlayOnce();
+    const std::vector<float> once = SincRun(c, 256);
+    EXPECT_NE(once[0], first[0]);
+    for (std::size_t i = 64; i < 128; ++i) ASSERT_EQ(once[i], first[i]) << i;
+}
+
+TEST(SincChannel, AConstantComesOutConstantAtAnySpeed) {
+    const std::vector<std::uint8_t> level(300, 192);  // 0.5
+    SampleBuffer buffer;
+    buffer.Assign(level.data(), level.size(), 22050);
+    for (std::uint32_t rate : {1000u, 22050u, 47999u, 48001u, 70000u, 200000u, 500000u}) {
+        Channel c;
+        c.Attach(&buffer);
+        c.SetFrequency(rate);
+        c.PlayLooped();
+        for (float v : SincRun(c, 512)) ASSERT_NEAR(v, 0.5f, 1e-5f) << rate;
+    }
 }
 
 }  // namespace

@@ -38,6 +38,7 @@ TEST(PlaybackRace, UiChangesWhilePlaying) {
 
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
     int round = 0;
+    std::int64_t ticks = 0;  // of the playbacks before the last restart
     while (std::chrono::steady_clock::now() < until) {
         ++round;
         song->muted[static_cast<std::size_t>(round % 16)] ^= 1;
@@ -62,6 +63,7 @@ TEST(PlaybackRace, UiChangesWhilePlaying) {
         (void)engine.ReadPlayDisplay();
         if (round % 50 == 0) {
             engine.StopPlayback();
+            ticks += engine.ticksPlayed();
             engine.StartPlayback(round % 64);
         }
         engine.CollectGarbage();
@@ -69,7 +71,8 @@ TEST(PlaybackRace, UiChangesWhilePlaying) {
     }
     engine.StopPlayback();
     out.reset();
-    EXPECT_GT(engine.ticksPlayed(), 0);
+    // A restart in the last round may leave the final playback without a tick of its own.
+    EXPECT_GT(ticks + engine.ticksPlayed(), 0);
     EXPECT_GT(round, 10);
 }
 

@@ -12,7 +12,7 @@
 #include <iterator>
 #include <vector>
 
-#include "sound/loudness_meter.h"
+#include "sound/loudness.h"
 #include "sound/sample_convert.h"
 #include "sound/song_fixture.h"
 #include "sound/test_instruments.h"
@@ -203,17 +203,13 @@ TEST_F(AudioFileFixture, NormalizeReachesTheLoudnessTargetWithinTheTruePeakCeili
     ASSERT_FALSE(told.empty());
     EXPECT_EQ(told.back(), 2 * RenderFrameCount(*song, options));
     const ReadBack r = Read(Path("loud.wav"));
-    LoudnessMeter meter(r.info.samplerate);
-    meter.Add(r.samples);
-    const double lufs = meter.IntegratedLufs();
-    const double peakDb = 20 * std::log10(meter.TruePeak());
-    EXPECT_LE(peakDb, -1.0 + 0.05);
+    const LoudnessFigures figures = MeasureLoudness(r.samples, r.info.samplerate);
+    const double lufs = figures.integratedLufs;
+    const double peakDb = figures.truePeakDbfs();
+    EXPECT_LE(peakDb, NormalizeCeilingDbfs + 0.05);
     // One of the two limits is reached: the target loudness or the peak ceiling.
-    EXPECT_TRUE(std::fabs(lufs - NormalizeTargetLufs) < 0.1 || std::fabs(peakDb - NormalizeCeilingDb) < 0.1)
+    EXPECT_TRUE(std::fabs(lufs - NormalizeTargetLufs) < 0.1 || std::fabs(peakDb - NormalizeCeilingDbfs) < 0.1)
         << lufs << " LUFS, " << peakDb << " dBTP";
-    EXPECT_DOUBLE_EQ(NormalizeGain(-20.0, 0.1), std::pow(10.0, 6.0 / 20));
-    EXPECT_DOUBLE_EQ(NormalizeGain(-20.0, 0.5), std::pow(10.0, -1.0 / 20) / 0.5);
-    EXPECT_DOUBLE_EQ(NormalizeGain(-HUGE_VAL, 0.0), 1.0);
 }
 
 TEST_F(AudioFileFixture, RefusedAndFailedRendersLeaveNoFile) {

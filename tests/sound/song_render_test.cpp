@@ -14,6 +14,7 @@
 
 #include "sound/song_audio_file.h"
 #include "sound/song_fixture.h"
+#include "sound/sound_engine.h"
 #include "sound/test_instruments.h"
 
 namespace tav::sound {

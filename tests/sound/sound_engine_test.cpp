@@ -7,6 +7,7 @@
 #include <chrono>
 #include <vector>
 
+#include "sound/loudness.h"
 #include "sound/song_fixture.h"
 #include "sound/test_instruments.h"
 
@@ -22,6 +23,8 @@ struct EngineFixture : ::testing::Test {
     void SetUp() override {
         engine = std::make_unique<SoundEngine>(*song, data);
         engine->SetOutputRate(44100);
+        // Sample values below are those of linear interpolation.
+        engine->SetResampler(Resampler::Linear);
         ASSERT_EQ(engine->LoadWaveBank(), 1);
         for (int t = 0; t < 8; ++t) engine->SetMelodyWave(t, t, 0);
         engine->LoadDrum("Bass01", 0);
@@ -88,7 +91,8 @@ TEST_F(EngineFixture, TickKFallsOnItsExactSample) {
     ASSERT_GE(tickFrames.size(), 16u);
     for (std::size_t k = 0; k < tickFrames.size(); ++k)
         EXPECT_EQ(tickFrames[k], static_cast<std::int64_t>(k) * 7 * 44100 / 1000) << "tick " << k;
-    EXPECT_EQ(firstSound, 0);
+    // The mix sounds tick 0 at once; the output lags it by the limiter's look-ahead.
+    EXPECT_EQ(firstSound, engine->outputLatency());
     EXPECT_EQ(engine->ReadPlayDisplay().position, static_cast<int>(tickFrames.size()));
 }
 
@@ -96,7 +100,7 @@ TEST_F(EngineFixture, BlockSizeDoesNotMoveTheTicks) {
     song->wait = 3;
     test::AddEvent(*song, 8, 5, 1, 27);
     engine->StartPlayback(0);
-    // Step 5 sounds at frame floor(5 x 3 x 44.1) = 661, whatever the blocks.
+    // Step 5 sounds at frame floor(5 x 3 x 44.1) = 661 of the mix, whatever the blocks.
     std::vector<float> all;
     for (int n : {100, 7, 500, 1, 300}) {
         Render(n);
@@ -108,9 +112,10 @@ TEST_F(EngineFixture, BlockSizeDoesNotMoveTheTicks) {
             first = static_cast<int>(i);
             break;
         }
-    EXPECT_EQ(first, 661);
+    const int latency = engine->outputLatency();
+    EXPECT_EQ(first, 661 + latency);
     // Full-scale drum at full volume: (255 - 128) / 128 of the master gain.
-    EXPECT_FLOAT_EQ(all[2 * 661], 127.0f / 128.0f * MasterGain);
+    EXPECT_FLOAT_EQ(all[static_cast<std::size_t>(2 * (661 + latency))], 127.0f / 128.0f * MasterGain);
 }
 
 TEST_F(EngineFixture, TickWaitsWhileTheSongIsLocked) {
@@ -175,18 +180,24 @@ TEST_F(EngineFixture, AStartShowsItsOwnPositionBeforeItsFirstTick) {
     EXPECT_EQ(d.step, 0);
 }
 
-TEST_F(EngineFixture, OutputClipsInsteadOfWrapping) {
+TEST_F(EngineFixture, ADenseMixStaysBelowTheTruePeakCeiling) {
     // Every melody channel at full scale and full volume: far more than full scale summed.
     data.files["WAVE100"].assign(25600, 0x7F);
+    for (int i = 0; i < 25600; i += 2) data.files["WAVE100"][static_cast<std::size_t>(i)] = 0x81;
     engine->LoadWaveBank();
     for (int t = 0; t < 8; ++t) engine->SetMelodyWave(t, 0, 0);
     for (int t = 0; t < 8; ++t)
         for (int o = 0; o < 8; ++o)
-            for (int w = 0; w < 2; ++w) engine->StartPreviewNote(o * 12, t, 1000, w);
+            for (int w = 0; w < 2; ++w) engine->StartPreviewNote(o * 12 + t, t, 1000, w);
     Render(0);
-    std::vector<float> block(2 * 256);
-    engine->Render(block.data(), 256);
-    for (float v : block) EXPECT_EQ(v, 1.0f);
+    for (Resampler r : {Resampler::Linear, Resampler::Sinc}) {
+        engine->SetResampler(r);
+        std::vector<float> all(2 * 256 * 172);  // a second
+        for (std::size_t at = 0; at < all.size(); at += 2 * 256) engine->Render(all.data() + at, 256);
+        const LoudnessFigures f = MeasureLoudness(all, 44100);
+        EXPECT_GT(f.samplePeak, 0.8) << ResamplerName(r);
+        EXPECT_LE(f.truePeakDbfs(), -0.5) << ResamplerName(r);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The look-ahead true-peak limiter at the end of the mix: no effect at all while the true
+// peak stays at or below its threshold, a smooth gain dip around anything louder.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace tav::sound {
+
+// Works on interleaved float stereo, one frame at a time with a fixed delay, so its output
+// does not depend on how the frames are split into blocks. Process is audio-thread safe (no
+// allocation); SetRate allocates and is for the UI thread while no audio thread runs.
+class PeakLimiter {
+public:
+    // True peaks above this (-1 dBFS) are brought down to it.
+    static constexpr float Threshold = 0.89125094f;
+    static constexpr int PeakTaps = 16;       // of the 4x interpolation that finds true peaks
+    static constexpr double LookaheadMs = 1.5;
+    static constexpr double ReleaseMs = 60.0;
+
+    explicit PeakLimiter(int rate = 48000);
+    // Output rate in Hz; clears the state.
+    void SetRate(int rate);
+    // Empties the delay and releases any gain reduction.
+    void Reset();
+    // Frames the output lags the input.
+    int latency() const { return lookahead_ + PeakTaps / 2; }
+
+    // Writes `frames` frames of limited output into `out` (may equal `in`). Output frame n is
+    // input frame n - latency(), times a gain of exactly 1 unless a true peak near it is above
+    // Threshold.
+    void Process(const float* in, float* out, int frames);
+
+private:
+    float TruePeakAt(std::int64_t j) const;
+
+    int lookahead_ = 72;
+    float release_ = 0.0f;  // per-frame factor of the gain's distance to 1
+    std::array<std::array<float, PeakTaps>, 3> phases_{};  // quarter, half, three quarters
+    float gate_ = Threshold;  // below this no sample can make a true peak above Threshold
+
+    // Processes frames while nothing is near the threshold and no gain dip is under way:
+    // then the output is only the delayed input. Returns the frames done.
+    int ProcessQuiet(const float* in, float* out, int frames);
+
+    // The input, one array per side, each ringMask_ + 1 frames written twice over (at f and
+    // f + ringMask_ + 1), so that any PeakTaps frames in a row lie side by side.
+    std::array<std::vector<float>, 2> ring_;
+    std::int64_t ringMask_ = 0;
+    std::vector<std::int64_t> minIndex_;  // the sliding minimum of the wanted gains: a ring
+    std::vector<float> minValue_;         // of increasing values over the look-ahead
+    std::int64_t minHead_ = 0;
+    std::int64_t minTail_ = 0;
+    std::vector<float> held_;  // the released gains of the last lookahead_ + 1 frames
+    double heldSum_ = 0;
+    int heldBelowOne_ = 0;
+    float lastGain_ = 1.0f;
+    float lastPeak_ = 0.0f;
+    std::int64_t frame_ = 0;     // frames taken in
+    std::int64_t hotUntil_ = -1;  // frames up to which true peaks must be measured
+};
+
+}  // namespace tav::sound

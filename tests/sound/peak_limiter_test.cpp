@@ -1,0 +1,89 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The true-peak limiter: untouched below its threshold, under the ceiling above it, the same
+// whatever the block sizes.
+#include "sound/peak_limiter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <numbers>
+#include <vector>
+
+#include "sound/loudness.h"
+
+namespace tav::sound {
+namespace {
+
+constexpr int Rate = 48000;
+
+// Interleaved stereo: two detuned sines and a little noise, scaled to `peak`, for `seconds`;
+// `loudFrom`..`loudTo` (frames) are raised by `boost`.
+std::vector<float> Music(double peak, double seconds, int loudFrom = 0, int loudTo = 0, double boost = 1) {
+    const auto frames = static_cast<int>(seconds * Rate);
+    std::vector<float> out(2 * static_cast<std::size_t>(frames));
+    unsigned noise = 12345;
+    for (int i = 0; i < frames; ++i) {
+        noise = noise * 1103515245u + 12345u;
+        const double n = static_cast<double>(noise >> 8 & 0xFFFF) / 65536.0 - 0.5;
+        const double t = static_cast<double>(i) / Rate;
+        const double l = 0.5 * std::sin(2 * std::numbers::pi * 440 * t) + 0.4 * std::sin(2 * std::numbers::pi * 6570 * t) + 0.1 * n;
+        const double r = 0.5 * std::sin(2 * std::numbers::pi * 330 * t + 1) + 0.4 * std::sin(2 * std::numbers::pi * 11025 * t) - 0.1 * n;
+        const double g = peak * (i >= loudFrom && i < loudTo ? boost : 1.0);
+        out[2 * static_cast<std::size_t>(i)] = static_cast<float>(l * g);
+        out[2 * static_cast<std::size_t>(i) + 1] = static_cast<float>(r * g);
+    }
+    return out;
+}
+
+std::vector<float> Limit(const std::vector<float>& in, int block) {
+    PeakLimiter limiter(Rate);
+    std::vector<float> out(in.size());
+    const int frames = static_cast<int>(in.size() / 2);
+    for (int at = 0; at < frames; at += block) {
+        const int n = std::min(block, frames - at);
+        limiter.Process(in.data() + 2 * at, out.data() + 2 * at, n);
+    }
+    return out;
+}
+
+TEST(PeakLimiter, BelowTheThresholdTheSignalOnlyComesLater) {
+    // True peaks up to -1.2 dBFS: nothing is changed, not even by a rounding.
+    std::vector<float> in = Music(1.0, 1.0);
+    const double tp = MeasureLoudness(in, Rate).truePeak;
+    const auto scale = static_cast<float>(std::pow(10.0, -1.2 / 20.0) / tp);
+    for (float& v : in) v *= scale;
+    const std::vector<float> out = Limit(in, 256);
+    const int latency = PeakLimiter(Rate).latency();
+    EXPECT_GT(latency, 0);
+    for (int i = 0; i < 2 * latency; ++i) ASSERT_EQ(out[static_cast<std::size_t>(i)], 0.0f);
+    for (std::size_t i = 2 * static_cast<std::size_t>(latency); i < out.size(); ++i)
+        ASSERT_EQ(std::memcmp(&out[i], &in[i - 2 * static_cast<std::size_t>(latency)], sizeof(float)), 0) << i;
+}
+
+TEST(PeakLimiter, LoudPassagesStayUnderTheCeilingAndTheGainComesBackToOne) {
+    // 12 dB too loud from 0.2 s to 0.5 s, quiet around it.
+    const std::vector<float> in = Music(0.5, 1.5, Rate / 5, Rate / 2, 4.0);
+    const std::vector<float> out = Limit(in, 300);
+    EXPECT_GT(MeasureLoudness(in, Rate).truePeakDbfs(), 5.0);
+    EXPECT_LE(MeasureLoudness(out, Rate).truePeakDbfs(), -0.5);
+    // The loud part keeps its level at the ceiling rather than being squashed far below.
+    const std::vector<float> loud(out.begin() + 2 * Rate / 4, out.begin() + 2 * Rate * 9 / 20);
+    EXPECT_GT(MeasureLoudness(loud, Rate).samplePeak, 0.75);
+    // A second after the loud part the output is the input again, exactly.
+    const int latency = PeakLimiter(Rate).latency();
+    for (std::size_t i = 2 * static_cast<std::size_t>(Rate * 3 / 2 - 1000); i < out.size(); ++i)
+        ASSERT_EQ(out[i], in[i - 2 * static_cast<std::size_t>(latency)]) << i;
+}
+
+TEST(PeakLimiter, BlockSizesDoNotChangeTheOutput) {
+    const std::vector<float> in = Music(0.5, 0.5, 3000, 9000, 5.0);
+    const std::vector<float> whole = Limit(in, 2048);
+    for (int block : {1, 64, 257}) {
+        const std::vector<float> split = Limit(in, block);
+        ASSERT_EQ(std::memcmp(split.data(), whole.data(), whole.size() * sizeof(float)), 0) << block;
+    }
+}
+
+}  // namespace
+}  // namespace tav::sound
