@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "song/song_file.h"
+#include "sound/resampler.h"
 #include "sound/song_audio_file.h"
 #include "sound/stem_render.h"
 #include "sound_bench_songs.h"
@@ -35,10 +36,18 @@ void Measure(benchmark::State& state, double seconds, Run run) {
     state.counters["times_real_time"] = seconds * static_cast<double>(state.iterations()) / spent;
 }
 
+RenderOptions OptionsFor(benchmark::State& state, std::int64_t sinc) {
+    RenderOptions options;  // 48 kHz, one pass, 500 ms tail
+    options.resampler = sinc != 0 ? Resampler::Sinc : Resampler::Linear;
+    state.SetLabel(std::string(ResamplerName(options.resampler)));
+    return options;
+}
+
+// Arg: 0 linear, 1 sinc conversion.
 void BM_WriteDenseWav16(benchmark::State& state) {
     const auto data = bench::BenchInstruments();
     const auto song = bench::DenseSong();
-    const RenderOptions options;  // 48 kHz, one pass, 500 ms tail
+    const RenderOptions options = OptionsFor(state, state.range(0));
     const std::string path = BenchFolder() + "/tavrelo_bench_dense.wav";
     const double seconds = static_cast<double>(RenderFrameCount(*song, options)) / options.sampleRate;
     Measure(state, seconds, [&] {
@@ -48,14 +57,14 @@ void BM_WriteDenseWav16(benchmark::State& state) {
     // The song itself, for timing the command line on it.
     song::SaveSongFile(*song, BenchFolder() + "/tavrelo_bench_dense.tav");
 }
-BENCHMARK(BM_WriteDenseWav16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteDenseWav16)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// Sixteen stems in parallel; the counter says how many times real time the set took, so
-// "one mix" / "16 stems" is the stems' cost against one full mix.
+// Sixteen stems in parallel (args: worker threads, 0 = one per core; resampler); the counter
+// says how many times real time the whole set took, against BM_WriteDenseWav16's one mix.
 void BM_WriteDenseStems(benchmark::State& state) {
     const auto data = bench::BenchInstruments();
     const auto song = bench::DenseSong();
-    const RenderOptions options;
+    const RenderOptions options = OptionsFor(state, state.range(1));
     std::vector<StemJob> jobs;
     for (int t = 0; t < song::TrackCount; ++t) {
         std::string path = BenchFolder();
@@ -69,7 +78,14 @@ void BM_WriteDenseStems(benchmark::State& state) {
     });
     for (const StemJob& job : jobs) unlink(job.path.c_str());
 }
-BENCHMARK(BM_WriteDenseStems)->Arg(1)->Arg(4)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WriteDenseStems)
+    ->Args({1, 0})
+    ->Args({4, 0})
+    ->Args({0, 0})
+    ->Args({4, 1})
+    ->Args({0, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace tav::sound

@@ -136,48 +136,71 @@ bool AudioFileWriter::Open(int fd, AudioFormat format, SampleBits bits, int samp
     }
     if (!tags.title.empty()) sf_set_string(state_->file, SF_STR_TITLE, tags.title.c_str());
     if (!tags.artist.empty()) sf_set_string(state_->file, SF_STR_ARTIST, tags.artist.c_str());
-    state_->pending.reserve(BufferFrames * 2);
+    switch (state_->kind) {
+    case WriteKind::Short: state_->shorts.reserve(BufferFrames * 2); break;
+    case WriteKind::Int: state_->ints.reserve(BufferFrames * 2); break;
+    case WriteKind::Float: state_->pending.reserve(BufferFrames * 2); break;
+    }
     return true;
 }
 
 bool AudioFileWriter::Flush() {
     State& s = *state_;
-    if (s.pending.empty()) return !s.failed;
-    const auto count = static_cast<sf_count_t>(s.pending.size());
+    sf_count_t count = 0;
     sf_count_t done = 0;
     switch (s.kind) {
     case WriteKind::Short:
-        s.shorts.resize(s.pending.size());
-        FloatToInt16(s.pending, s.shorts.data());
-        done = sf_write_short(s.file, s.shorts.data(), count);
+        count = static_cast<sf_count_t>(s.shorts.size());
+        done = count > 0 ? sf_write_short(s.file, s.shorts.data(), count) : 0;
+        s.shorts.clear();
         break;
     case WriteKind::Int:
-        s.ints.resize(s.pending.size());
-        FloatToInt24(s.pending, s.ints.data());
-        done = sf_write_int(s.file, s.ints.data(), count);
+        count = static_cast<sf_count_t>(s.ints.size());
+        done = count > 0 ? sf_write_int(s.file, s.ints.data(), count) : 0;
+        s.ints.clear();
         break;
     case WriteKind::Float:
         if (s.clamp)
             for (float& v : s.pending) v = std::clamp(v, -1.0f, 1.0f);
-        done = sf_write_float(s.file, s.pending.data(), count);
+        count = static_cast<sf_count_t>(s.pending.size());
+        done = count > 0 ? sf_write_float(s.file, s.pending.data(), count) : 0;
+        s.pending.clear();
         break;
     }
-    s.pending.clear();
     if (done != count) s.failed = true;
     return !s.failed;
 }
 
+namespace {
+// Appends samples to buffer through convert (integer files are converted as the samples
+// arrive, straight into the buffer that is written), flushing each time it is full.
+template <typename T, typename Convert, typename Flush>
+bool Gather(std::vector<T>& buffer, std::span<const float> samples, Convert convert, Flush flush) {
+    constexpr std::size_t capacity = BufferFrames * 2;
+    while (!samples.empty()) {
+        const std::size_t at = buffer.size();
+        const std::size_t take = std::min(capacity - at, samples.size());
+        buffer.resize(at + take);
+        convert(samples.first(take), buffer.data() + at);
+        samples = samples.subspan(take);
+        if (buffer.size() == capacity && !flush()) return false;
+    }
+    return true;
+}
+
+void Copy(std::span<const float> in, float* out) { std::copy(in.begin(), in.end(), out); }
+}  // namespace
+
 bool AudioFileWriter::Write(std::span<const float> samples) {
     State& s = *state_;
     if (s.file == nullptr || s.failed) return false;
-    while (!samples.empty()) {
-        const std::size_t room = BufferFrames * 2 - s.pending.size();
-        const std::size_t take = std::min(room, samples.size());
-        s.pending.insert(s.pending.end(), samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(take));
-        samples = samples.subspan(take);
-        if (s.pending.size() == BufferFrames * 2 && !Flush()) return false;
+    const auto flush = [this] { return Flush(); };
+    switch (s.kind) {
+    case WriteKind::Short: return Gather(s.shorts, samples, FloatToInt16, flush);
+    case WriteKind::Int: return Gather(s.ints, samples, FloatToInt24, flush);
+    case WriteKind::Float: break;
     }
-    return true;
+    return Gather(s.pending, samples, Copy, flush);
 }
 
 bool AudioFileWriter::Close() {
