@@ -61,6 +61,16 @@ std::optional<AudioFormat> FormatFromPath(std::string_view path) {
     return FormatFromName(path.substr(dot + 1));
 }
 
+std::string_view FormatExtension(AudioFormat format) {
+    switch (format) {
+    case AudioFormat::Wav: return ".wav";
+    case AudioFormat::Flac: return ".flac";
+    case AudioFormat::Ogg: return ".ogg";
+    case AudioFormat::Mp3: return ".mp3";
+    }
+    return ".wav";
+}
+
 std::optional<SampleBits> BitsFromName(std::string_view name) {
     if (name == "16") return SampleBits::Int16;
     if (name == "24") return SampleBits::Int24;

@@ -18,6 +18,8 @@ enum class SampleBits { Int16, Int24, Float32 };
 std::optional<AudioFormat> FormatFromName(std::string_view name);
 // The format named by path's extension (".wav", ".flac", ".ogg", ".mp3", any case).
 std::optional<AudioFormat> FormatFromPath(std::string_view path);
+// ".wav", ".flac", ".ogg" or ".mp3": the extension a file of the format is given.
+std::string_view FormatExtension(AudioFormat format);
 // "16", "24" or "32f".
 std::optional<SampleBits> BitsFromName(std::string_view name);
 // Whether the format stores samples at that resolution (FLAC has no float samples).

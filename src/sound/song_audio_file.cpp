@@ -60,6 +60,16 @@ bool RenderProcessed(const song::Song& song, const InstrumentSource& source, con
 
 }  // namespace
 
+AudioTags AudioTagsFor(const song::MidiExportDefaults& midi, int year) {
+    const song::MidiExportDefaults placeholder = song::DefaultSettings(year).midiExport;
+    AudioTags tags;
+    // The placeholder author names no one, whatever year it was written in.
+    const std::string anonymous = placeholder.author.substr(0, placeholder.author.rfind(' '));
+    if (midi.title != placeholder.title) tags.title = midi.title;
+    if (midi.author.rfind(anonymous, 0) != 0) tags.artist = midi.author;
+    return tags;
+}
+
 std::string_view AudioWriteMessage(AudioWriteResult result) {
     switch (result) {
     case AudioWriteResult::CannotWrite:

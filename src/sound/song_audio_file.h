@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "song/settings.h"
 #include "song/song.h"
 #include "sound/audio_file.h"
 #include "sound/instrument_source.h"
@@ -24,6 +25,11 @@ struct FrameRange {
 // What Normalize aims at: integrated loudness, and the most the true peak may reach.
 inline constexpr double NormalizeTargetLufs = -14.0;
 inline constexpr double NormalizeCeilingDbfs = -1.0;
+
+// The tags of an export from the MIDI export's stored title and author (the settings have no
+// artist of their own): the title as the title, the author as the artist; each left out while
+// it is still the placeholder a new settings file starts with. `year` as for DefaultSettings.
+AudioTags AudioTagsFor(const song::MidiExportDefaults& midi, int year);
 
 // How the rendered audio is stored.
 struct AudioFileOptions {

@@ -168,6 +168,21 @@ TEST_F(AudioFileFixture, A16BitWavKeepsTheCanonicalLayoutAndTheFormatsCarryTags)
     }
 }
 
+TEST(AudioTags, TheMidiTitleAndAuthorTagTheFileUnlessStillThePlaceholders) {
+    song::MidiExportDefaults midi = song::DefaultSettings(2026).midiExport;
+    EXPECT_TRUE(AudioTagsFor(midi, 2026).title.empty());
+    EXPECT_TRUE(AudioTagsFor(midi, 2026).artist.empty());
+    midi.author = song::DefaultMidiAuthor(2019);  // a placeholder kept from another year
+    EXPECT_TRUE(AudioTagsFor(midi, 2026).artist.empty());
+    midi.title = "Night Train";
+    midi.author = "(C) Someone, 2026";
+    EXPECT_EQ(AudioTagsFor(midi, 2026).title, "Night Train");
+    EXPECT_EQ(AudioTagsFor(midi, 2026).artist, "(C) Someone, 2026");
+    for (AudioFormat f : {AudioFormat::Wav, AudioFormat::Flac, AudioFormat::Ogg, AudioFormat::Mp3})
+        EXPECT_EQ(FormatFromPath("/a.b/song" + std::string(FormatExtension(f))), f);
+    EXPECT_FALSE(FormatFromPath("/a.wav/song").has_value());
+}
+
 TEST(SampleConvert, SixteenBitsClampAndRoundLikeTheScalarRule) {
     // Ties, the clamp edges and beyond, and more than one vector's worth with a scalar tail.
     std::vector<float> in = {0.0f, 1.0f, -1.0f, 1.5f, -7.0f, 0.5f / 32767, 1.5f / 32767, -2.5f / 32767,
