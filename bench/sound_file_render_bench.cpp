@@ -43,7 +43,25 @@ RenderOptions OptionsFor(benchmark::State& state, std::int64_t sinc) {
     return options;
 }
 
-// Arg: 0 linear, 1 sinc conversion.
+// The engine alone on the same song, so that the file render's cost over it is one ratio of
+// this program's figures. Arg: 0 linear, 1 sinc conversion.
+void BM_EngineOnlyDense(benchmark::State& state) {
+    const auto data = bench::BenchInstruments();
+    const auto song = bench::DenseSong();
+    const RenderOptions options = OptionsFor(state, state.range(0));
+    const double seconds = static_cast<double>(RenderFrameCount(*song, options)) / options.sampleRate;
+    Measure(state, seconds, [&] {
+        float sum = 0;
+        RenderSong(*song, *data, options, [&](std::span<const float> f) {
+            sum += f[0];
+            return true;
+        });
+        benchmark::DoNotOptimize(sum);
+    });
+}
+BENCHMARK(BM_EngineOnlyDense)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The whole file render: render, conversion, writes and the rename. Arg: as above.
 void BM_WriteDenseWav16(benchmark::State& state) {
     const auto data = bench::BenchInstruments();
     const auto song = bench::DenseSong();
