@@ -89,6 +89,8 @@ bool FormatTakesRate(AudioFormat format, SampleBits bits, int sampleRate) {
         constexpr int rates[] = {8000, 11025, 12000, 16000, 22050, 24000, 32000, 44100, 48000};
         return std::find(std::begin(rates), std::end(rates), sampleRate) != std::end(rates);
     }
+    // The Vorbis encoder has no setup for rates much beyond the usual studio rates.
+    if (format == AudioFormat::Ogg && sampleRate > 192000) return false;
     SF_INFO info{};
     info.samplerate = sampleRate;
     info.channels = 2;
@@ -111,6 +113,7 @@ struct AudioFileWriter::State {
     WriteKind kind = WriteKind::Short;
     bool clamp = false;
     bool failed = false;
+    int openError = SF_ERR_NO_ERROR;
     std::vector<float> pending;
     std::vector<std::int16_t> shorts;
     std::vector<std::int32_t> ints;
@@ -129,7 +132,10 @@ bool AudioFileWriter::Open(int fd, AudioFormat format, SampleBits bits, int samp
     info.channels = 2;
     info.format = SndfileFormat(format, bits);
     state_->file = sf_open_fd(fd, SFM_WRITE, &info, 0);
-    if (state_->file == nullptr) return false;
+    if (state_->file == nullptr) {
+        state_->openError = sf_error(nullptr);
+        return false;
+    }
     state_->kind = KindOf(format, bits);
     // Lossy encoders get samples in range, as the integer formats do.
     state_->clamp = state_->kind == WriteKind::Float && bits != SampleBits::Float32;
@@ -153,6 +159,8 @@ bool AudioFileWriter::Open(int fd, AudioFormat format, SampleBits bits, int samp
     }
     return true;
 }
+
+bool AudioFileWriter::OpenFailedOnSystem() const { return state_->openError == SF_ERR_SYSTEM; }
 
 bool AudioFileWriter::Flush() {
     State& s = *state_;

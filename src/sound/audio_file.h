@@ -24,7 +24,8 @@ std::string_view FormatExtension(AudioFormat format);
 std::optional<SampleBits> BitsFromName(std::string_view name);
 // Whether the format stores samples at that resolution (FLAC has no float samples).
 bool FormatTakesBits(AudioFormat format, SampleBits bits);
-// Whether the format can be written at that sample rate (MP3 stops at 48000 Hz).
+// Whether the format can be written at that sample rate (MP3 stops at 48000 Hz, Ogg Vorbis
+// at 192000 Hz).
 bool FormatTakesRate(AudioFormat format, SampleBits bits, int sampleRate);
 // The most stereo frames one file of the format holds (a WAV file's sizes are 32-bit).
 std::int64_t MaxFileFrames(AudioFormat format, SampleBits bits);
@@ -45,8 +46,11 @@ public:
     AudioFileWriter(const AudioFileWriter&) = delete;
     AudioFileWriter& operator=(const AudioFileWriter&) = delete;
 
-    // False when the format cannot be written with these settings or to fd.
+    // False when the format cannot be written with these settings or to fd; then
+    // OpenFailedOnSystem() tells a failing descriptor (disk full, I/O error) from a format
+    // the library refuses.
     bool Open(int fd, AudioFormat format, SampleBits bits, int sampleRate, const AudioTags& tags);
+    bool OpenFailedOnSystem() const;
     // Takes samples (an even count); false once a write has failed.
     bool Write(std::span<const float> samples);
     // Writes what is buffered and finishes the file's headers; false on any failure.

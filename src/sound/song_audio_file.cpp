@@ -82,7 +82,7 @@ std::string_view AudioWriteMessage(AudioWriteResult result) {
                "4 GB). Choose fewer repeats or a lower sample rate, or write FLAC, Ogg Vorbis or MP3.";
     case AudioWriteResult::BadFormat:
         return "This file format cannot be written with these choices: MP3 takes sample rates from 8000 "
-               "to 48000 Hz, and FLAC stores 16 or 24 bits, not 32-bit float.";
+               "to 48000 Hz, Ogg Vorbis up to 192000 Hz, and FLAC stores 16 or 24 bits, not 32-bit float.";
     case AudioWriteResult::BadOptions: return "The song cannot be rendered with these options.";
     case AudioWriteResult::Done:
     case AudioWriteResult::Cancelled: break;
@@ -125,7 +125,8 @@ AudioWriteResult RenderToDescriptor(const song::Song& song, const InstrumentSour
                                     const RenderOptions& render, const AudioFileOptions& file, int fd,
                                     double gain, const std::function<bool(std::int64_t frames)>& tick) {
     AudioFileWriter writer;
-    if (!writer.Open(fd, file.format, file.bits, render.sampleRate, file.tags)) return AudioWriteResult::CannotWrite;
+    if (!writer.Open(fd, file.format, file.bits, render.sampleRate, file.tags))
+        return writer.OpenFailedOnSystem() ? AudioWriteResult::CannotWrite : AudioWriteResult::BadFormat;
     std::int64_t frames = 0;
     bool writeFailed = false;
     bool cancelled = false;

@@ -257,6 +257,7 @@ TEST_F(CliRenderTest, TheExtensionOrFormatChoosesTheFileAndBitsItsResolution) {
     // What a format cannot hold is said in the program's words, and nothing is written.
     const std::vector<std::pair<std::vector<std::string>, std::string>> refused = {
         {{"render", songPath_, Out("fast.mp3"), "--rate", "96000"}, "MP3 takes sample rates"},
+        {{"render", songPath_, Out("fast.ogg"), "--rate", "384000"}, "Ogg Vorbis up to 192000 Hz"},
         {{"render", songPath_, Out("long.wav"), "--until", "repeat-end", "--passes", "65535", "--rate", "384000"},
          "too long for this file format"},
     };
