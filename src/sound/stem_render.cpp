@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "song/safe_file.h"
@@ -94,7 +95,20 @@ AudioWriteResult RenderStems(const song::Song& song, const InstrumentSource& sou
         if (--shared.running == 0) shared.finished.notify_all();
     };
     std::vector<std::thread> pool;
-    for (int w = 0; w < workers; ++w) pool.emplace_back(work, std::cref(*copies[static_cast<std::size_t>(w)]));
+    for (int w = 0; w < workers; ++w) {
+        try {
+            pool.emplace_back(work, std::cref(*copies[static_cast<std::size_t>(w)]));
+        } catch (const std::system_error&) {
+            // No more threads to be had: the workers already started take every stem.
+            std::lock_guard lock(shared.mutex);
+            shared.running -= workers - w;
+            break;
+        }
+    }
+    if (pool.empty()) {
+        shared.running = 1;
+        work(*copies.front());
+    }
 
     bool cancelled = false;
     {
