@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -79,6 +82,34 @@ TEST_F(StemFixture, EachStemEqualsItsOwnRender) {
         EXPECT_GT(stem.size(), 44u);
         EXPECT_TRUE(stem == ReadAll(alone)) << job.path;
     }
+}
+
+TEST_F(StemFixture, NormalizedStemsShareTheGainOfTheFullMix) {
+    AudioFileOptions file;
+    file.bits = SampleBits::Float32;
+    const std::optional<double> gain = MeasureNormalizeGain(*song, data, options, file, {});
+    ASSERT_TRUE(gain.has_value());
+    ASSERT_GT(*gain, 1.5);  // a quiet song is raised
+    jobs.resize(2);
+    file.normalize = true;
+    ASSERT_EQ(RenderStems(*song, data, options, file, jobs), AudioWriteResult::Done);
+    file.normalize = false;
+    RenderOptions one = options;
+    one.audibleTracks = jobs[1].audibleTracks;
+    const std::string plain = (dir / "plain.wav").string();
+    ASSERT_EQ(WriteSongAudio(*song, data, one, file, plain), AudioWriteResult::Done);
+    // The float samples of the normalized stem are the plain stem's times the mix's gain.
+    const std::string a = ReadAll(jobs[1].path), b = ReadAll(plain);
+    ASSERT_EQ(a.size(), b.size());
+    const std::size_t header = a.size() - static_cast<std::size_t>(RenderFrameCount(*song, options)) * 8;
+    double worst = 0;
+    for (std::size_t i = header; i + 4 <= a.size(); i += 4) {
+        float x = 0, y = 0;
+        std::memcpy(&x, a.data() + i, 4);
+        std::memcpy(&y, b.data() + i, 4);
+        worst = std::max(worst, std::fabs(x - y * *gain));
+    }
+    EXPECT_LT(worst, 1e-5);
 }
 
 TEST_F(StemFixture, ACancelStopsEveryStemAndLeavesNoFile) {
