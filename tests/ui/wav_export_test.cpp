@@ -147,10 +147,10 @@ void WavExportTest::cancelAndFailureLeaveNoFiles() {
              ui::WavExportResult::CannotWrite);
     o.extraRepeats = ui::MaxExtraRepeats + 1;
     QCOMPARE(ui::ExportWav(*s, instruments, o, path, {}), ui::WavExportResult::BadOptions);
-    // Too long for a WAV file's 32-bit sizes.
+    // Too long for a WAV file's 32-bit sizes (with a repeat, the repeat range plays whole).
     s->wait = 60000;
     s->repeatEnd = 15984;
-    o.extraRepeats = 0;
+    o.extraRepeats = 1;
     QCOMPARE(ui::ExportWav(*s, instruments, o, path, {}), ui::WavExportResult::TooLong);
     QVERIFY(!ui::WavExportMessage(ui::WavExportResult::TooLong).isEmpty());
     QVERIFY(ui::WavExportMessage(ui::WavExportResult::Cancelled).isEmpty());
@@ -174,6 +174,7 @@ void WavExportTest::dialogKeepsItsOptions() {
     song::InitSong(*ws.song, host);
     ws.song->wait = 10;
     ws.song->repeatEnd = 8;
+    tav::test::AddNote(*ws.song, 0, 0, 36, 8);
     tav::test::TestInstruments instruments;
     ui::WavExportOptions kept;
     QString proposed;
