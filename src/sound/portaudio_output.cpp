@@ -2,7 +2,9 @@
 // The device output through PortAudio, with the fall-back to the null output.
 #include <portaudio.h>
 
+#include <algorithm>
 #include <atomic>
+#include <memory>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
@@ -14,14 +16,16 @@
 namespace tav::sound {
 
 namespace {
-class DeviceOutput : public AudioOutput {
+class DeviceOutput : public AudioOutput, private PausableStream {
 public:
     explicit DeviceOutput(SoundEngine& engine) : engine_(engine) {}
     ~DeviceOutput() override {
+        if (gate_) gate_->Stop();
         if (stream_ != nullptr) {
             Pa_StopStream(stream_);
             Pa_CloseStream(stream_);
         }
+        engine_.AttachIdleGate(nullptr);
         if (initialised_) Pa_Terminate();
     }
     bool isDevice() const override { return true; }
@@ -29,6 +33,8 @@ public:
     int blockFrames() const override { return frames_; }
     long long callbacks() const override { return callbacks_.load(std::memory_order_acquire); }
     std::string name() const override { return name_; }
+    bool paused() const override { return gate_ && gate_->paused(); }
+    IdleStats idleStats() const override { return gate_ ? gate_->stats() : IdleStats{}; }
 
     // Opens and starts the stream; false (with everything released) when that fails.
     bool Open(const AudioConfig& config) {
@@ -56,12 +62,19 @@ public:
             stream_ = nullptr;
             return false;
         }
+        gate_ = std::make_unique<IdleGate>(static_cast<PausableStream&>(*this), static_cast<std::int64_t>(std::max(config.idleMs, 0)) * rate_ / 1000);
+        engine_.AttachIdleGate(gate_.get());
         if (Pa_StartStream(stream_) != paNoError) return false;
         name_ = info->name != nullptr ? info->name : "device";
         return true;
     }
 
 private:
+    // The gate's control thread. Stopping lets the queued blocks (silence) play out; the
+    // sound server then has no running stream of ours.
+    void PauseStream() override { Pa_StopStream(stream_); }
+    void ResumeStream() override { Pa_StartStream(stream_); }
+
     static PaDeviceIndex ChooseDevice(const std::string& api) {
         PaHostApiTypeId type = paInDevelopment;
         if (strcasecmp(api.c_str(), "ALSA") == 0) type = paALSA;
@@ -92,6 +105,7 @@ private:
     int frames_ = DefaultBlockFrames;
     std::string name_;
     std::atomic<long long> callbacks_{0};
+    std::unique_ptr<IdleGate> gate_;
 };
 }  // namespace
 

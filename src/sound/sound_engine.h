@@ -18,6 +18,8 @@
 
 namespace tav::sound {
 
+class IdleGate;
+
 // The fixed master gain: sixteen tracks at full volume and full scale sum to at most 1.
 inline constexpr float MasterGain = 1.0f / 16.0f;
 inline constexpr int DefaultSampleRate = 48000;
@@ -43,6 +45,9 @@ public:
     // Output rate in Hz (8000..384000). UI thread, only while no audio thread runs Render.
     void SetOutputRate(int rate);
     int outputRate() const { return outputRate_; }
+    // The gate that pauses the output while idle (nullptr: none); Render tells it about each
+    // block and Post wakes it. UI thread, only while no audio thread runs Render.
+    void AttachIdleGate(IdleGate* gate) { idleGate_ = gate; }
 
     // Instruments. UI thread; the new buffers are handed to the audio thread.
     // Loads "WAVE100" from the source: 1, or 0 when it is missing or short.
@@ -134,6 +139,7 @@ private:
     const song::Song& song_;
     const InstrumentSource& source_;
     int outputRate_ = DefaultSampleRate;
+    IdleGate* idleGate_ = nullptr;
     WaveBank bank_;
     std::array<std::unique_ptr<SampleBuffer>, 3> systemSounds_;  // METRO01, METRO02, CAT
 
