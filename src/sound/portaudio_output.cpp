@@ -46,7 +46,7 @@ public:
         const PaDeviceInfo* info = Pa_GetDeviceInfo(device);
         if (info == nullptr || info->maxOutputChannels < 2) return false;
         frames_ = ClampBlockFrames(config.frames);
-        PaStreamParameters out{};
+        PaStreamParameters& out = parameters_;
         out.device = device;
         out.channelCount = 2;
         out.sampleFormat = paFloat32;
@@ -57,11 +57,7 @@ public:
         rate_ = static_cast<int>(rate);
         if (rate_ < 8000 || rate_ > 384000) return false;
         engine_.SetOutputRate(rate_);
-        if (Pa_OpenStream(&stream_, nullptr, &out, rate, static_cast<unsigned long>(frames_), paClipOff,
-                          &DeviceOutput::Callback, this) != paNoError) {
-            stream_ = nullptr;
-            return false;
-        }
+        if (!OpenStream()) return false;
         gate_ = std::make_unique<IdleGate>(static_cast<PausableStream&>(*this), static_cast<std::int64_t>(std::max(config.idleMs, 0)) * rate_ / 1000);
         engine_.AttachIdleGate(gate_.get());
         if (Pa_StartStream(stream_) != paNoError) return false;
@@ -70,10 +66,28 @@ public:
     }
 
 private:
-    // The gate's control thread. Stopping lets the queued blocks (silence) play out; the
-    // sound server then has no running stream of ours.
-    void PauseStream() override { Pa_StopStream(stream_); }
-    void ResumeStream() override { Pa_StartStream(stream_); }
+    bool OpenStream() {
+        if (Pa_OpenStream(&stream_, nullptr, &parameters_, rate_, static_cast<unsigned long>(frames_), paClipOff,
+                          &DeviceOutput::Callback, this) == paNoError)
+            return true;
+        stream_ = nullptr;
+        return false;
+    }
+
+    // The gate's control thread. The paused stream is closed, not only stopped: a stopped
+    // stream stays connected to the sound server, which then keeps waking its sink at the
+    // stream's latency.
+    void PauseStream() override {
+        if (stream_ == nullptr) return;
+        Pa_StopStream(stream_);
+        Pa_CloseStream(stream_);
+        stream_ = nullptr;
+    }
+    // A device that cannot be opened again stays silent; the next command tries again.
+    void ResumeStream() override {
+        if (stream_ == nullptr && !OpenStream()) return;
+        Pa_StartStream(stream_);
+    }
 
     static PaDeviceIndex ChooseDevice(const std::string& api) {
         PaHostApiTypeId type = paInDevelopment;
@@ -100,6 +114,7 @@ private:
 
     SoundEngine& engine_;
     PaStream* stream_ = nullptr;
+    PaStreamParameters parameters_{};
     bool initialised_ = false;
     int rate_ = 48000;
     int frames_ = DefaultBlockFrames;

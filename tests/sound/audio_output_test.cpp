@@ -64,6 +64,7 @@ struct OutputFixture : ::testing::Test {
             return s.resumes > resumes && s.blocksBeforeSound >= 0;
         }));
         EXPECT_EQ(out.idleStats().blocksBeforeSound, 0);
+        RecordProperty("wakeToSoundMicros", std::to_string(out.idleStats().wakeToSoundMicros));
         EXPECT_GE(out.idleStats().pauses, 1);
     }
 };
