@@ -32,10 +32,15 @@ if command -v dpkg-shlibdeps >/dev/null && command -v lintian >/dev/null; then
   for library in libqt6widgets6 libportaudio2 libc6; do
     grep -q "$library" <<<"$depends" || { echo "the package does not depend on $library"; exit 1; }
   done
-  dpkg-deb -c "$deb" | grep -q './usr/share/metainfo/org.tavrelo.tavrelo.metainfo.xml' ||
+  contents="$(dpkg-deb -c "$deb")"
+  grep -q './usr/share/metainfo/org.tavrelo.tavrelo.metainfo.xml' <<<"$contents" ||
     { echo "the package lacks the metainfo file"; exit 1; }
-  lintian --fail-on error "$deb" 2>&1 | grep -v 'root privileges' || true
-  lintian --fail-on error "$deb" >/dev/null 2>&1 || { echo "lintian reports errors"; exit 1; }
+  if ! report="$(lintian --fail-on error "$deb" 2>&1)"; then
+    echo "$report"
+    echo "lintian reports errors"
+    exit 1
+  fi
+  grep -v 'root privileges' <<<"$report" || true
 else
   echo "SKIPPED: the package check needs dpkg-shlibdeps and lintian (Debian packages dpkg-dev, lintian)"
 fi
