@@ -22,7 +22,7 @@ cmake --build "$here/build-asan" -j"$jobs"
 # The tests that open a real device run in the full suite only: the system's ALSA plugins
 # they load keep small allocations of their own that the leak checker would report.
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir "$here/build-asan" -j"$jobs" --output-on-failure --timeout 600 -E 'OutputFixture\.(RealDevicePath|WithoutTheSwitch)'
+  ctest --test-dir "$here/build-asan" -j"$jobs" --output-on-failure --timeout 600 -E 'OutputFixture\.(RealDevice|WithoutTheSwitch)'
 
 step "Playback under ThreadSanitizer (build-tsan/)"
 cmake -S "$here" -B "$here/build-tsan" -DCMAKE_BUILD_TYPE=Debug -DTAVRELO_UI=OFF \
