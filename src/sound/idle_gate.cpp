@@ -94,8 +94,12 @@ void IdleGate::Resume(std::unique_lock<std::mutex>& lock) {
     resumePostMicros_.store(lastPostMicros_.load(std::memory_order_relaxed), std::memory_order_relaxed);
     state_.store(State::Running);
     lock.unlock();
-    stream_.ResumeStream();
+    const bool started = stream_.ResumeStream();
     lock.lock();
+    if (!started) {
+        state_.store(State::Paused);
+        return;
+    }
     resumes_.fetch_add(1, std::memory_order_release);
 }
 

@@ -16,8 +16,9 @@ public:
     virtual ~PausableStream() = default;
     // Stops calling the engine; when it returns no render runs any more.
     virtual void PauseStream() = 0;
-    // Starts calling the engine again, the first block as soon as it can.
-    virtual void ResumeStream() = 0;
+    // Starts calling the engine again, the first block as soon as it can; false when the
+    // stream cannot start (it stays paused, and the next command tries again).
+    virtual bool ResumeStream() = 0;
 };
 
 // True when every sample of the interleaved stereo block is +0.0f.

@@ -48,12 +48,13 @@ private:
         pauseAsked_ = true;
         parkedChanged_.wait(lock, [this] { return parked_ || stop_; });
     }
-    void ResumeStream() override {
+    bool ResumeStream() override {
         {
             std::lock_guard lock(mutex_);
             pauseAsked_ = false;
         }
         resumed_.notify_all();
+        return true;
     }
 
     // The audio thread: one block per block period, paced by the steady clock; after a pause

@@ -83,10 +83,13 @@ private:
         Pa_CloseStream(stream_);
         stream_ = nullptr;
     }
-    // A device that cannot be opened again stays silent; the next command tries again.
-    void ResumeStream() override {
-        if (stream_ == nullptr && !OpenStream()) return;
-        Pa_StartStream(stream_);
+    // A device that cannot be opened again stays paused; the next command tries again.
+    bool ResumeStream() override {
+        if (stream_ == nullptr && !OpenStream()) return false;
+        if (Pa_StartStream(stream_) == paNoError) return true;
+        Pa_CloseStream(stream_);
+        stream_ = nullptr;
+        return false;
     }
 
     static PaDeviceIndex ChooseDevice(const std::string& api) {

@@ -21,12 +21,17 @@
 namespace tav::sound {
 namespace {
 
-// A stream that only counts: the test's own thread keeps calling Render.
+// A stream that only counts (the test's own thread keeps calling Render); it can be told to
+// fail its starts.
 struct CountingStream : PausableStream {
     void PauseStream() override { pauses.fetch_add(1); }
-    void ResumeStream() override { resumes.fetch_add(1); }
+    bool ResumeStream() override {
+        resumes.fetch_add(1);
+        return !failStarts.load();
+    }
     std::atomic<int> pauses{0};
     std::atomic<int> resumes{0};
+    std::atomic<bool> failStarts{false};
 };
 
 std::unique_ptr<song::Song> ShortSong() {
@@ -114,11 +119,21 @@ TEST(IdleGate, SilenceWithNothingQueuedAsksForThePause) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     EXPECT_TRUE(gate.paused());
     EXPECT_EQ(stream.pauses.load(), 1);
-    // The next command resumes the stream.
+    // A stream that cannot start stays paused; the next command tries again and resumes it.
+    stream.failStarts = true;
     engine.PlaySystemSound("METRO02");
     while (stream.resumes.load() == 0 && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    EXPECT_EQ(stream.resumes.load(), 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_TRUE(gate.paused());
+    EXPECT_EQ(gate.stats().resumes, 0);
+    stream.failStarts = false;
+    engine.PlaySystemSound("METRO02");
+    while (stream.resumes.load() < 2 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(stream.resumes.load(), 2);
+    EXPECT_EQ(gate.stats().resumes, 1);
     EXPECT_FALSE(gate.paused());
     gate.Stop();
     engine.AttachIdleGate(nullptr);
