@@ -2,6 +2,8 @@
 // The idle gate: silence counted on the audio thread, the pause and resume on a control thread.
 #include "sound/idle_gate.h"
 
+#include <pthread.h>
+
 #include <chrono>
 
 namespace tav::sound {
@@ -104,6 +106,7 @@ void IdleGate::Resume(std::unique_lock<std::mutex>& lock) {
 }
 
 void IdleGate::Control() {
+    pthread_setname_np(pthread_self(), "tavrelo-idle");
     std::unique_lock lock(mutex_);
     while (!quit_) {
         if (state_.load() == State::Paused) {

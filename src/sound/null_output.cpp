@@ -2,6 +2,7 @@
 // The silent output: a thread that renders the engine in real time and discards the sound.
 #include <algorithm>
 #include <atomic>
+#include <pthread.h>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -60,6 +61,8 @@ private:
     // The audio thread: one block per block period, paced by the steady clock; after a pause
     // the first block renders at once.
     void Run() {
+        // Named, so per-thread CPU figures tell it from the UI thread.
+        pthread_setname_np(pthread_self(), "tavrelo-audio");
         using clock = std::chrono::steady_clock;
         auto start = clock::now();
         long long blocks = 0;
