@@ -49,18 +49,20 @@ void IdleGate::BlockStarts() {
     seen_.store(posted_.load());
 }
 
-void IdleGate::BlockEnds(bool silent, int frames) {
+void IdleGate::BlockEnds(bool audible, bool busy, int frames) {
     if (idleFrames_ <= 0) return;
     const int block = blocksSinceResume_.load(std::memory_order_relaxed);
     blocksSinceResume_.store(block + 1, std::memory_order_relaxed);
-    if (!silent) {
-        silentFrames_.store(0, std::memory_order_relaxed);
+    if (audible) {
         audibleBlocks_.fetch_add(1, std::memory_order_release);
         if (blocksBeforeSound_.load(std::memory_order_relaxed) < 0) {
             wakeToSound_.store(NowMicros() - resumePostMicros_.load(std::memory_order_relaxed),
                                std::memory_order_relaxed);
             blocksBeforeSound_.store(block, std::memory_order_release);
         }
+    }
+    if (audible || busy) {
+        silentFrames_.store(0, std::memory_order_relaxed);
         State asked = State::PauseAsked;
         state_.compare_exchange_strong(asked, State::Running);
         return;

@@ -28,7 +28,7 @@ bool IsSilentBlock(const float* out, int frames);
 struct IdleStats {
     long long pauses = 0;
     long long resumes = 0;
-    // Blocks with sound in them since the output opened.
+    // Blocks with sound in their output since the output opened.
     long long audibleBlocks = 0;
     // Blocks rendered after the last resume before the first audible one (0: the sound came
     // with the first block); -1 while nothing was heard since the last resume.
@@ -52,9 +52,11 @@ public:
 
     // Audio thread only: before the block drains its commands.
     void BlockStarts();
-    // Audio thread only: after the block; silent = every output sample was zero and no song
-    // clock runs. Never blocks, allocates or frees.
-    void BlockEnds(bool silent, int frames);
+    // Audio thread only: after the block. audible = some output sample was not zero; busy =
+    // more may sound without a new command (a song clock runs, commands wait, or sound is
+    // still on its way to the output). Only blocks that are neither count as silence. Never
+    // blocks, allocates or frees.
+    void BlockEnds(bool audible, bool busy, int frames);
 
     // UI thread: after a command was pushed. Resumes a paused stream.
     void CommandPosted();

@@ -375,8 +375,11 @@ void SoundEngine::Render(float* out, int frames) {
         msRemainder_ %= static_cast<std::uint64_t>(outputRate_);
         done = end;
     }
+    // The limiter's delay line counts: a sound that has not reached the output yet keeps
+    // the stream running until it has been heard.
     if (idleGate_ != nullptr)
-        idleGate_->BlockEnds(!clockActive_ && commands_.Peek() == nullptr && IsSilentBlock(out, frames), frames);
+        idleGate_->BlockEnds(!IsSilentBlock(out, frames),
+                             clockActive_ || commands_.Peek() != nullptr || limiter_.holdsSound(), frames);
 }
 
 }  // namespace tav::sound

@@ -51,7 +51,8 @@ struct OutputFixture : ::testing::Test {
     SoundHost host{engine};
 
     // Waits for the output to pause, checks that it renders nothing more, then previews a
-    // drum: the stream resumes and its very first block carries the sound.
+    // drum: the stream resumes, its very first block mixes the sound, and the output carries
+    // it in the block that holds the frame the look-ahead delays it to.
     void ExpectPreviewInFirstBlockAfterPause(AudioOutput& out) {
         ASSERT_TRUE(WaitFor([&] { return out.paused(); })) << out.name();
         const long long resumes = out.idleStats().resumes;
@@ -63,7 +64,7 @@ struct OutputFixture : ::testing::Test {
             const IdleStats s = out.idleStats();
             return s.resumes > resumes && s.blocksBeforeSound >= 0;
         }));
-        EXPECT_EQ(out.idleStats().blocksBeforeSound, 0);
+        EXPECT_EQ(out.idleStats().blocksBeforeSound, engine.outputLatency() / out.blockFrames());
         RecordProperty("wakeToSoundMicros", std::to_string(out.idleStats().wakeToSoundMicros));
         EXPECT_GE(out.idleStats().pauses, 1);
     }
@@ -109,7 +110,8 @@ TEST_F(OutputFixture, WithoutTheSwitchAnOutputStillOpens) {
     setenv("TAVRELO_AUDIO", "null", 1);
 }
 
-// Block sizes of the settings' range: a preview after a pause is heard in the first block.
+// Block sizes of the settings' range, one of them shorter than the look-ahead: a preview
+// after a pause is heard as soon as the look-ahead lets it through.
 TEST_F(OutputFixture, NullOutputPausesWhenIdleAndResumesForAPreview) {
     for (const int frames : {64, 256, 2048}) {
         SCOPED_TRACE(frames);

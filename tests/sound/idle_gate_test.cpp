@@ -79,14 +79,18 @@ TEST(IdleGate, GatedPlaybackAtEveryBlockSizeIsTheOfflineRender) {
         IdleGate gate(stream, 1);
         engine.AttachIdleGate(&gate);
         engine.StartPlayback(0);
+        // The output lags the mix by the limiter's look-ahead; the offline render drops
+        // those first frames, so the live stream is compared from the same point.
+        const auto latency = static_cast<std::size_t>(engine.outputLatency()) * 2;
+        ASSERT_GT(latency, 0u);
         std::vector<float> played;
         std::vector<float> block(static_cast<std::size_t>(frames) * 2);
-        while (played.size() < offline.size()) {
+        while (played.size() < offline.size() + latency) {
             engine.Render(block.data(), frames);
             played.insert(played.end(), block.begin(), block.end());
         }
-        played.resize(offline.size());
-        EXPECT_EQ(std::memcmp(played.data(), offline.data(), offline.size() * sizeof(float)), 0);
+        EXPECT_TRUE(IsSilentBlock(played.data(), static_cast<int>(latency / 2)));
+        EXPECT_EQ(std::memcmp(played.data() + latency, offline.data(), offline.size() * sizeof(float)), 0);
         // A playing song never asks for a pause, however quiet it is.
         EXPECT_FALSE(gate.paused());
         EXPECT_EQ(stream.pauses.load(), 0);
@@ -135,6 +139,43 @@ TEST(IdleGate, SilenceWithNothingQueuedAsksForThePause) {
     EXPECT_EQ(stream.resumes.load(), 2);
     EXPECT_EQ(gate.stats().resumes, 1);
     EXPECT_FALSE(gate.paused());
+    gate.Stop();
+    engine.AttachIdleGate(nullptr);
+}
+
+// A sound that has entered the mix but not yet left the limiter's look-ahead is not silence:
+// the stream must not pause on it (it would stay unheard until the next command).
+TEST(IdleGate, SoundStillInTheLookAheadKeepsTheStreamRunning) {
+    test::TestInstruments data;
+    const auto song = test::MakeSong();
+    SoundEngine engine(*song, data);
+    LoadTracks(engine, *song);
+    CountingStream stream;
+    IdleGate gate(stream, 1);
+    engine.AttachIdleGate(&gate);
+    // Blocks shorter than the look-ahead, so the click's first block outputs nothing.
+    const int frames = engine.outputLatency() / 2;
+    ASSERT_GT(frames, 0);
+    std::vector<float> block(static_cast<std::size_t>(frames) * 2);
+    engine.Render(block.data(), frames);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!gate.paused() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_TRUE(gate.paused());
+    engine.PlaySystemSound("METRO01");
+    while (gate.paused() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_FALSE(gate.paused());
+    engine.Render(block.data(), frames);
+    EXPECT_TRUE(IsSilentBlock(block.data(), frames));
+    // Longer than the control thread's poll: a pause asked for now would have happened.
+    std::this_thread::sleep_for(std::chrono::milliseconds(450));
+    EXPECT_FALSE(gate.paused());
+    EXPECT_EQ(stream.pauses.load(), 1);
+    // The click comes out of the look-ahead in the third block after the resume.
+    for (int i = 0; i < 2; ++i) engine.Render(block.data(), frames);
+    EXPECT_EQ(gate.stats().blocksBeforeSound, engine.outputLatency() / frames);
+    EXPECT_EQ(gate.stats().audibleBlocks, 1);
     gate.Stop();
     engine.AttachIdleGate(nullptr);
 }
