@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Time from the start of the editor (settings, sound, window, tool windows, the empty song) to
-// the first painted piano roll, on the offscreen platform with the silent output.
+// the first painted piano roll, on the offscreen platform with the silent output. The program
+// has its own main: the application object lives on main's stack and goes before Qt's own
+// global state is torn down.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -16,18 +18,7 @@ using namespace tav::ui;
 
 namespace {
 
-QApplication& Application() {
-    static int argc = 1;
-    static char name[] = "bench_ui_startup";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("TAVRELO_AUDIO", "null");
-    static QApplication app(argc, argv);
-    return app;
-}
-
 void StartToFirstPaint(benchmark::State& state) {
-    Application();
     QTemporaryDir dir;
     for (auto _ : state) {
         const auto begin = std::chrono::steady_clock::now();
@@ -52,3 +43,15 @@ void StartToFirstPaint(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(StartToFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("TAVRELO_AUDIO", "null");
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -12,6 +12,7 @@ packages=(
   xvfb xauth xdotool imagemagick pulseaudio libasound2-plugins
   libsndfile1-dev libebur128-dev
   openbox x11-xkb-utils
+  appstream lintian dpkg-dev
 )
 
 missing=()

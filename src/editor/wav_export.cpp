@@ -1,29 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// WAV export: render options, fade-out, stems and streaming each file through a temporary.
+// WAV export: render options, fade-out and stems, written by the core's audio file render.
 #include "editor/wav_export.h"
 
-#include <unistd.h>
+#include "sound/stem_render.h"
 
 namespace tav::editor {
 
 namespace {
 
-// The WAV sizes are 32-bit.
-constexpr std::int64_t MaxWavFrames = (std::int64_t{0xFFFFFFFF} - 64) / 4;
-
-WavExportResult ExportOne(const song::Song& song, const sound::InstrumentSource& source,
-                          const sound::RenderOptions& render, bool fadeOut, const std::string& path,
-                          const WavProgress& progress, std::int64_t doneBefore, std::int64_t total) {
-    const FramesSpan lastPass = LastPassFrames(song, render);
-    sound::RenderGain gain;
-    if (fadeOut) gain = [lastPass](std::int64_t frame) { return FadeGain(lastPass, frame); };
-    sound::RenderProgress told;
-    if (progress) told = [&](std::int64_t written) { return progress(doneBefore + written, total); };
-    switch (sound::WriteSongWav(song, source, render, path, gain, told)) {
-    case sound::WavWriteResult::Done: return WavExportResult::Done;
-    case sound::WavWriteResult::Cancelled: return WavExportResult::Cancelled;
-    case sound::WavWriteResult::CannotWrite: return WavExportResult::CannotWrite;
-    case sound::WavWriteResult::BadOptions: break;
+WavExportResult ResultOf(sound::AudioWriteResult result) {
+    switch (result) {
+    case sound::AudioWriteResult::Done: return WavExportResult::Done;
+    case sound::AudioWriteResult::Cancelled: return WavExportResult::Cancelled;
+    case sound::AudioWriteResult::CannotWrite: return WavExportResult::CannotWrite;
+    case sound::AudioWriteResult::TooLong: return WavExportResult::TooLong;
+    case sound::AudioWriteResult::NoEvents:
+    case sound::AudioWriteResult::BadFormat:
+    case sound::AudioWriteResult::BadOptions: break;
     }
     return WavExportResult::BadOptions;
 }
@@ -79,35 +72,26 @@ WavExportResult ExportWav(const song::Song& song, const sound::InstrumentSource&
         options.sampleRate > 192000 || path.empty())
         return WavExportResult::BadOptions;
     const sound::RenderOptions render = RenderOptionsFor(options);
-    const std::int64_t frames = sound::RenderFrameCount(song, render);
-    if (frames <= 0) return WavExportResult::BadOptions;
-    if (frames > MaxWavFrames) return WavExportResult::TooLong;
-
-    struct Job {
-        std::string path;
-        std::uint16_t audible;
-    };
-    std::vector<Job> jobs;
+    sound::AudioFileOptions file;
+    if (options.fadeOut) {
+        const FramesSpan lastPass = LastPassFrames(song, render);
+        file.fade = {lastPass.start, lastPass.end};
+    }
+    std::vector<sound::StemJob> jobs;
     const std::vector<int> stems = options.stems ? StemTracks(song) : std::vector<int>{};
-    for (int t : stems) jobs.push_back({StemPath(path, t), static_cast<std::uint16_t>(1u << t)});
-    if (jobs.empty()) jobs.push_back({path, 0xFFFF});
-
-    std::vector<std::string> done;
-    const std::int64_t total = frames * static_cast<std::int64_t>(jobs.size());
-    WavExportResult result = WavExportResult::Done;
-    for (std::size_t i = 0; i < jobs.size() && result == WavExportResult::Done; ++i) {
-        sound::RenderOptions one = render;
-        one.audibleTracks = jobs[i].audible;
-        result = ExportOne(song, source, one, options.fadeOut, jobs[i].path, progress,
-                           frames * static_cast<std::int64_t>(i), total);
-        if (result == WavExportResult::Done) done.push_back(jobs[i].path);
+    for (int t : stems) jobs.push_back({static_cast<std::uint16_t>(1u << t), StemPath(path, t)});
+    sound::AudioProgress told;
+    if (progress) told = [&](std::int64_t done, std::int64_t total) { return progress(done, total); };
+    const WavExportResult result =
+        ResultOf(jobs.empty() ? sound::WriteSongAudio(song, source, render, file, path, told)
+                              : sound::RenderStems(song, source, render, file, jobs, told));
+    if (written) {
+        written->clear();
+        if (result == WavExportResult::Done) {
+            if (jobs.empty()) written->push_back(path);
+            for (const sound::StemJob& job : jobs) written->push_back(job.path);
+        }
     }
-    // A cancelled or failed set of stems is taken back whole.
-    if (result != WavExportResult::Done) {
-        for (const std::string& p : done) unlink(p.c_str());
-        done.clear();
-    }
-    if (written) *written = done;
     return result;
 }
 

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "sound/idle_gate.h"
+
 namespace tav::sound {
 
 class SoundEngine;
@@ -15,6 +17,10 @@ struct AudioConfig {
     std::string api;
     int frames = 256;
     int sampleRate = 48000;
+    // Silence, in ms, after which a stopped song's stream pauses until the next command
+    // (preview, key, Play); 0 keeps it running.
+    int idleMs = DefaultIdleMs;
+    static constexpr int DefaultIdleMs = 3000;
 };
 
 inline constexpr int DefaultBlockFrames = 256;
@@ -33,6 +39,9 @@ public:
     virtual long long callbacks() const = 0;
     // The device's name, or "null".
     virtual std::string name() const = 0;
+    // True while the stream is paused for silence (any thread).
+    virtual bool paused() const = 0;
+    virtual IdleStats idleStats() const = 0;
 };
 
 // Opens the output and starts calling engine.Render on its audio thread; sets the engine's

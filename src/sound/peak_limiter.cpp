@@ -5,6 +5,7 @@
 #include "sound/peak_limiter.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <numbers>
 
@@ -79,6 +80,7 @@ void PeakLimiter::Reset() {
     lastGain_ = 1.0f;
     lastPeak_ = 0.0f;
     frame_ = 0;
+    lastSound_ = NoSound;
     hotUntil_ = -1;
 }
 
@@ -139,6 +141,12 @@ int PeakLimiter::ProcessQuiet(const float* in, float* out, int frames) {
 }
 
 void PeakLimiter::Process(const float* in, float* out, int frames) {
+    // The newest frame with sound, looked for from the end: sound stops the search at once.
+    for (int n = frames - 1; n >= 0; --n)
+        if ((std::bit_cast<std::uint32_t>(in[2 * n]) | std::bit_cast<std::uint32_t>(in[2 * n + 1])) != 0) {
+            lastSound_ = frame_ + n;
+            break;
+        }
     const std::int64_t held = lookahead_ + 1;
     const std::int64_t size = ringMask_ + 1;
     for (int n = 0; n < frames; ++n) {

@@ -26,6 +26,9 @@ public:
     void Reset();
     // Frames the output lags the input.
     int latency() const { return lookahead_ + PeakTaps / 2; }
+    // True while an input frame not yet written out has a sample that is not +0.0f: the
+    // output is not over until this turns false.
+    bool holdsSound() const { return lastSound_ >= frame_ - latency(); }
 
     // Writes `frames` frames of limited output into `out` (may equal `in`). Output frame n is
     // input frame n - latency(), times a gain of exactly 1 unless a true peak near it is above
@@ -58,6 +61,8 @@ private:
     float lastGain_ = 1.0f;
     float lastPeak_ = 0.0f;
     std::int64_t frame_ = 0;     // frames taken in
+    static constexpr std::int64_t NoSound = INT64_MIN / 2;
+    std::int64_t lastSound_ = NoSound;  // the last frame taken in with a sample not +0.0f
     std::int64_t hotUntil_ = -1;  // frames up to which true peaks must be measured
 };
 

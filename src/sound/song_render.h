@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Offline rendering of a song through the playback engine, and writing it as a WAV file.
+// Offline rendering of a song through the playback engine, and how long a render runs.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -12,15 +12,29 @@
 
 namespace tav::sound {
 
+// Where a single-pass render stops playing the song.
+enum class RenderUntil {
+    Auto,       // at the repeat end or the last event's end rounded up to a measure, if earlier
+    RepeatEnd,  // at the repeat end
+};
+
 struct RenderOptions {
-    int passes = 1;         // pass 0: steps 0..repeatEnd-1; each further pass the repeat range
+    int passes = 1;         // pass 0: steps 0..end-1; each further pass the repeat range
     int sampleRate = 48000;
     int tailMs = 500;       // after the last step every melody note is released, then this much
     std::uint16_t audibleTracks = 0xFFFF;  // tracks whose bit is clear are silent (stems)
     Resampler resampler = Resampler::Sinc;
+    RenderUntil until = RenderUntil::Auto;  // only a single pass; more passes end at the repeat end
 };
 
-// Frames the render will produce for song and options.
+// The step after the song's last event (the largest x + length of every track), 0 without
+// events. Bounded walk: a corrupt link cannot loop.
+std::int64_t LastEventEnd(const song::SongBlock& song);
+// The steps the render plays before the tail: with one pass and RenderUntil::Auto the repeat
+// end or LastEventEnd rounded up to a whole measure, whichever is smaller; else the repeat end
+// for the first pass plus the repeat range for each further pass. At least 1.
+std::int64_t RenderSteps(const song::SongBlock& song, const RenderOptions& options);
+// Frames the render will produce for song and options (steps and tail); 0 for invalid options.
 std::int64_t RenderFrameCount(const song::SongBlock& song, const RenderOptions& options);
 
 // Receives the rendered audio in blocks of interleaved float stereo; returns false to cancel.
@@ -32,24 +46,5 @@ using RenderSink = std::function<bool(std::span<const float> frames)>;
 // Any thread that owns song (the render has its own engine).
 bool RenderSong(const song::Song& song, const InstrumentSource& source,
                 const RenderOptions& options, const RenderSink& sink);
-
-// Frame gain of a WAV render (1 = unchanged), by frame number from the start.
-using RenderGain = std::function<float(std::int64_t frame)>;
-// Told the frames written so far after each block; returns false to cancel.
-using RenderProgress = std::function<bool(std::int64_t framesWritten)>;
-
-enum class WavWriteResult { Done, Cancelled, CannotWrite, BadOptions };
-
-// Renders to a 16-bit stereo WAV file at path through a temporary file in the same folder,
-// which replaces the target only when complete and is removed otherwise. An empty gain leaves
-// the samples as rendered; an empty progress never cancels. BadOptions also covers a song too
-// long for a WAV file. Any thread that owns song.
-WavWriteResult WriteSongWav(const song::Song& song, const InstrumentSource& source,
-                            const RenderOptions& options, const std::string& path,
-                            const RenderGain& gain = {}, const RenderProgress& progress = {});
-
-// WriteSongWav without gain or progress; false when the file cannot be written.
-bool RenderSongToWav(const song::Song& song, const InstrumentSource& source,
-                     const RenderOptions& options, const std::string& path);
 
 }  // namespace tav::sound

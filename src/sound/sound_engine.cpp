@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "song/drum_names.h"
+#include "sound/idle_gate.h"
 #include "sound/voicing.h"
 #include "sound/wave_file.h"
 
@@ -232,7 +233,10 @@ void SoundEngine::Post(const Command& command) {
     CollectGarbage();
     // The audio thread drains the queue every block; if it is full, give it a moment.
     for (int attempt = 0; attempt < 200; ++attempt) {
-        if (commands_.Push(command)) return;
+        if (commands_.Push(command)) {
+            if (idleGate_ != nullptr) idleGate_->CommandPosted();
+            return;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         CollectGarbage();
     }
@@ -342,6 +346,7 @@ bool SoundEngine::RunTick() {
 }
 
 void SoundEngine::Render(float* out, int frames) {
+    if (idleGate_ != nullptr) idleGate_->BlockStarts();
     DrainCommands();
     const SincTable* sinc = sinc_.load(std::memory_order_relaxed) ? sincTable_ : nullptr;
     bool deferred = false;
@@ -370,6 +375,11 @@ void SoundEngine::Render(float* out, int frames) {
         msRemainder_ %= static_cast<std::uint64_t>(outputRate_);
         done = end;
     }
+    // The limiter's delay line counts: a sound that has not reached the output yet keeps
+    // the stream running until it has been heard.
+    if (idleGate_ != nullptr)
+        idleGate_->BlockEnds(!IsSilentBlock(out, frames),
+                             clockActive_ || commands_.Peek() != nullptr || limiter_.holdsSound(), frames);
 }
 
 }  // namespace tav::sound

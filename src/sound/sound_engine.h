@@ -20,6 +20,8 @@
 
 namespace tav::sound {
 
+class IdleGate;
+
 // The fixed master gain: a song at default volumes measures about -16 LUFS and one
 // full-scale note at volume 254 peaks near -17 dBFS; the peak limiter catches the sums of
 // many loud tracks.
@@ -54,6 +56,9 @@ public:
     // the next block. Sinc unless set.
     void SetResampler(Resampler resampler) { sinc_.store(resampler == Resampler::Sinc, std::memory_order_relaxed); }
     Resampler resampler() const { return sinc_.load(std::memory_order_relaxed) ? Resampler::Sinc : Resampler::Linear; }
+    // The gate that pauses the output while idle (nullptr: none); Render tells it about each
+    // block and Post wakes it. UI thread, only while no audio thread runs Render.
+    void AttachIdleGate(IdleGate* gate) { idleGate_ = gate; }
 
     // Instruments. UI thread; the new buffers are handed to the audio thread.
     // Loads "WAVE100" from the source: 1, or 0 when it is missing or short.
@@ -145,6 +150,7 @@ private:
     const song::Song& song_;
     const InstrumentSource& source_;
     int outputRate_ = DefaultSampleRate;
+    IdleGate* idleGate_ = nullptr;
     WaveBank bank_;
     std::array<std::unique_ptr<SampleBuffer>, 3> systemSounds_;  // METRO01, METRO02, CAT
 

@@ -144,9 +144,9 @@ TEST(WavExport, cancelAndFailureLeaveNoFiles) {
               editor::WavExportResult::CannotWrite);
     o.extraRepeats = editor::MaxExtraRepeats + 1;
     EXPECT_EQ(editor::ExportWav(*s, instruments, o, path, {}), editor::WavExportResult::BadOptions);
-    // Too long for a WAV file's 32-bit sizes.
+    // Too long for a WAV file's 32-bit sizes (with a repeat, the repeat range plays whole).
     s->wait = 60000;
     s->repeatEnd = 15984;
-    o.extraRepeats = 0;
+    o.extraRepeats = 1;
     EXPECT_EQ(editor::ExportWav(*s, instruments, o, path, {}), editor::WavExportResult::TooLong);
 }

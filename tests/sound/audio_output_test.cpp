@@ -1,15 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The audio outputs: the null output's real-time callbacks, the fall-back, and a real device
-// path through a PulseAudio server on a null sink when one can be started here.
+// The audio outputs: the null output's real-time callbacks, the fall-back, the pause while
+// idle, and a real device path through a PulseAudio server on a null sink when one can be
+// started here.
 #include "sound/audio_output.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
+#include <random>
 #include <string>
 #include <thread>
 
+#include "sound/engine_sound.h"
 #include "sound/song_fixture.h"
 #include "sound/sound_engine.h"
 #include "sound/test_instruments.h"
@@ -26,10 +30,44 @@ bool WaitForCallbacks(const AudioOutput& out, long long count) {
     return true;
 }
 
+bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
 struct OutputFixture : ::testing::Test {
+    OutputFixture() {
+        engine.LoadWaveBank();
+        engine.SetMelodyWave(0, 1, 0);
+        engine.LoadDrum("Bass01", 0);
+    }
     test::TestInstruments data;
     std::unique_ptr<song::Song> song = test::MakeSong();
     SoundEngine engine{*song, data};
+    EngineSound host{engine};
+
+    // Waits for the output to pause, checks that it renders nothing more, then previews a
+    // drum: the stream resumes, its very first block mixes the sound, and the output carries
+    // it in the block that holds the frame the look-ahead delays it to.
+    void ExpectPreviewInFirstBlockAfterPause(AudioOutput& out) {
+        ASSERT_TRUE(WaitFor([&] { return out.paused(); })) << out.name();
+        const long long resumes = out.idleStats().resumes;
+        const long long blocks = out.callbacks();
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        EXPECT_EQ(out.callbacks(), blocks) << "a paused stream renders nothing";
+        host.PlayPreviewNote(song::TrackCount / 2, 36, 0);
+        ASSERT_TRUE(WaitFor([&] {
+            const IdleStats s = out.idleStats();
+            return s.resumes > resumes && s.blocksBeforeSound >= 0;
+        }));
+        EXPECT_EQ(out.idleStats().blocksBeforeSound, engine.outputLatency() / out.blockFrames());
+        RecordProperty("wakeToSoundMicros", std::to_string(out.idleStats().wakeToSoundMicros));
+        EXPECT_GE(out.idleStats().pauses, 1);
+    }
 };
 
 TEST(BlockFrames, FallBackTo256OutsideTheRange) {
@@ -72,6 +110,73 @@ TEST_F(OutputFixture, WithoutTheSwitchAnOutputStillOpens) {
     setenv("TAVRELO_AUDIO", "null", 1);
 }
 
+// Block sizes of the settings' range, one of them shorter than the look-ahead: a preview
+// after a pause is heard as soon as the look-ahead lets it through.
+TEST_F(OutputFixture, NullOutputPausesWhenIdleAndResumesForAPreview) {
+    for (const int frames : {64, 256, 2048}) {
+        SCOPED_TRACE(frames);
+        AudioConfig config;
+        config.frames = frames;
+        config.idleMs = 30;
+        auto out = OpenNullOutput(engine, config);
+        ExpectPreviewInFirstBlockAfterPause(*out);
+        // Silent again: it pauses again.
+        EXPECT_TRUE(WaitFor([&] { return out->paused(); }));
+    }
+}
+
+TEST_F(OutputFixture, NullOutputKeepsRunningWhileASongPlaysOrANoteIsHeld) {
+    AudioConfig config;
+    config.frames = 64;
+    config.idleMs = 20;
+    auto out = OpenNullOutput(engine, config);
+    ASSERT_TRUE(WaitFor([&] { return out->paused(); }));
+    // An empty song sounds nothing, yet its ticks must keep running.
+    song->wait = 10;
+    engine.StartPlayback(0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    EXPECT_FALSE(out->paused());
+    const std::int64_t ticks = engine.ticksPlayed();
+    EXPECT_TRUE(WaitFor([&] { return engine.ticksPlayed() > ticks + 3; }));
+    engine.StopPlayback();
+    EXPECT_TRUE(WaitFor([&] { return out->paused(); }));
+    // A held preview loops until it is let go.
+    host.StartPreviewNote(0, 36);
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    EXPECT_FALSE(out->paused());
+    host.StopPreviewNote();
+    EXPECT_TRUE(WaitFor([&] { return out->paused(); }));
+}
+
+TEST_F(OutputFixture, NullOutputWithoutIdleTimeNeverPauses) {
+    AudioConfig config;
+    config.frames = 64;
+    config.idleMs = 0;
+    auto out = OpenNullOutput(engine, config);
+    ASSERT_TRUE(WaitForCallbacks(*out, 100));
+    EXPECT_FALSE(out->paused());
+    EXPECT_EQ(out->idleStats().pauses, 0);
+}
+
+// Commands posted at any moment around a pause (while it is asked for, while the stream
+// stops) are all applied: each click is heard.
+TEST_F(OutputFixture, NullOutputLosesNoCommandPostedAroundAPause) {
+    AudioConfig config;
+    config.frames = 64;
+    config.idleMs = 5;
+    auto out = OpenNullOutput(engine, config);
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> delay(0, 12000);
+    for (int i = 0; i < 150; ++i) {
+        std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+        const long long heard = out->idleStats().audibleBlocks;
+        engine.PlaySystemSound("METRO01");
+        ASSERT_TRUE(WaitFor([&] { return out->idleStats().audibleBlocks > heard; }, std::chrono::seconds(3)))
+            << "click " << i << " was not heard";
+    }
+    EXPECT_GE(out->idleStats().pauses, 10);
+}
+
 // A private PulseAudio server on a null sink, stopped again at the end.
 class PulseServer {
 public:
@@ -112,6 +217,32 @@ TEST_F(OutputFixture, RealDevicePathThroughAPulseNullSink) {
         // The null sink pulls in bursts: only check that the callback runs.
         EXPECT_TRUE(WaitForCallbacks(*out, 10));
         EXPECT_EQ(engine.outputRate(), out->sampleRate());
+    }
+    setenv("TAVRELO_AUDIO", "null", 1);
+}
+
+// Paused, the stream leaves the sound server's sink idle; a preview resumes it and sounds in
+// the first block.
+TEST_F(OutputFixture, RealDevicePausesWhenIdleAndResumesForAPreview) {
+    if (std::system("command -v pulseaudio >/dev/null 2>&1") != 0) GTEST_SKIP() << "no pulseaudio";
+    PulseServer server;
+    if (!server.running()) GTEST_SKIP() << "pulseaudio cannot run here";
+    unsetenv("TAVRELO_AUDIO");
+    {
+        AudioConfig config;
+        config.api = "ALSA";
+        config.idleMs = 200;
+        auto out = OpenAudioOutput(engine, config);
+        ASSERT_TRUE(out);
+        ASSERT_TRUE(out->isDevice()) << out->name();
+        ExpectPreviewInFirstBlockAfterPause(*out);
+        ASSERT_TRUE(WaitFor([&] { return out->paused(); }));
+        if (std::system("command -v pactl >/dev/null 2>&1") == 0) {
+            // No stream of ours keeps the sink running.
+            EXPECT_TRUE(WaitFor([] {
+                return std::system("pactl list short sinks 2>/dev/null | grep -q RUNNING") != 0;
+            }, std::chrono::seconds(5)));
+        }
     }
     setenv("TAVRELO_AUDIO", "null", 1);
 }

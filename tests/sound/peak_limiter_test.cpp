@@ -85,5 +85,34 @@ TEST(PeakLimiter, BlockSizesDoNotChangeTheOutput) {
     }
 }
 
+// The delay line holds sound exactly until its last non-zero sample has been written out,
+// whether it arrived in one block or frame by frame; a quiet right channel counts too.
+TEST(PeakLimiter, HoldsSoundUntilTheLastSampleIsOut) {
+    for (const bool frameByFrame : {false, true}) {
+        SCOPED_TRACE(frameByFrame);
+        PeakLimiter limiter(Rate);
+        EXPECT_FALSE(limiter.holdsSound());
+        const int latency = limiter.latency();
+        std::vector<float> in(2 * static_cast<std::size_t>(latency + 1), 0.0f);
+        in[1] = 1e-30f;
+        std::vector<float> out(in.size());
+        if (frameByFrame) {
+            limiter.Process(in.data(), out.data(), 1);
+            EXPECT_TRUE(limiter.holdsSound());
+            for (int n = 1; n < latency; ++n) limiter.Process(in.data() + 2 * n, out.data() + 2 * n, 1);
+        } else {
+            limiter.Process(in.data(), out.data(), latency);
+        }
+        EXPECT_TRUE(limiter.holdsSound());
+        limiter.Process(in.data() + 2 * latency, out.data() + 2 * latency, 1);
+        EXPECT_EQ(out[2 * static_cast<std::size_t>(latency) + 1], 1e-30f);
+        EXPECT_FALSE(limiter.holdsSound());
+        limiter.Reset();
+        limiter.Process(in.data(), out.data(), 1);
+        limiter.Reset();
+        EXPECT_FALSE(limiter.holdsSound());
+    }
+}
+
 }  // namespace
 }  // namespace tav::sound

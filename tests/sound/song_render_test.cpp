@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Offline render: its length, passes, tail release, stems and the WAV file.
+// Offline render: its length, passes, tail release and stems.
 #include "sound/song_render.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <limits>
 #include <vector>
 
+#include "sound/song_audio_file.h"
 #include "sound/song_fixture.h"
 #include "sound/sound_engine.h"
 #include "sound/test_instruments.h"
@@ -62,8 +64,12 @@ TEST_F(RenderFixture, AnAbsurdSongIsTooLongForAWavFileNotANegativeLength) {
     EXPECT_GT(RenderFrameCount(*song, options), std::int64_t{0xFFFFFFFF});
     options.passes = 1;
     EXPECT_GT(RenderFrameCount(*song, options), std::int64_t{0xFFFFFFFF});
+    // With an event, so the render is refused for its length and not for having nothing.
+    test::AddEvent(*song, 8, 0, 1, 27);
+    options.until = RenderUntil::RepeatEnd;
+    EXPECT_EQ(CheckRender(*song, options, {}).check, AudioWriteResult::TooLong);
     const std::string path = ::testing::TempDir() + "render_absurd.wav";
-    EXPECT_FALSE(RenderSongToWav(*song, data, options, path));
+    EXPECT_EQ(WriteSongAudio(*song, data, options, {}, path), AudioWriteResult::TooLong);
     EXPECT_FALSE(std::ifstream(path).good());
 }
 
@@ -91,23 +97,27 @@ TEST_F(RenderFixture, StemsKeepOnlyTheirTracks) {
     EXPECT_NE(all[2 * 80], 0.0f);
 }
 
-TEST_F(RenderFixture, WritesA16BitStereoWav) {
-    test::AddEvent(*song, 8, 0, 1, 27);
-    options.resampler = Resampler::Linear;  // the first sample is the drum's own
-    const std::string path = ::testing::TempDir() + "render_test.wav";
-    ASSERT_TRUE(RenderSongToWav(*song, data, options, path));
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<unsigned char> file((std::istreambuf_iterator<char>(in)), {});
-    const std::size_t frames = static_cast<std::size_t>(RenderFrameCount(*song, options));
-    ASSERT_EQ(file.size(), 44 + frames * 4);
-    EXPECT_EQ(std::string(file.begin(), file.begin() + 4), "RIFF");
-    EXPECT_EQ(file[22], 2);                       // channels
-    EXPECT_EQ(file[24] | file[25] << 8, 8000);    // rate
-    EXPECT_EQ(file[34], 16);                      // bits
-    const int first = static_cast<std::int16_t>(file[44] | file[45] << 8);
-    EXPECT_EQ(first, static_cast<int>(std::lrint(127.0f / 128.0f * MasterGain * 32767.0f)));
-    std::remove(path.c_str());
-    EXPECT_FALSE(RenderSongToWav(*song, data, options, "/nonexistent-folder/out.wav"));
+TEST_F(RenderFixture, OnePassEndsAtTheMeasureOfTheLastEventUnlessTheRepeatEndComesFirst) {
+    // Two measures of 4 steps; the repeat end at step 20.
+    song->beatsPerMeasure = 2;
+    song->stepsPerBeat = 2;
+    song->repeatStart = 4;
+    song->repeatEnd = 20;
+    test::AddEvent(*song, 0, 5, 2, 36, 254, 6);  // ends at step 7: measure line 8
+    EXPECT_EQ(LastEventEnd(*song), 7);
+    EXPECT_EQ(RenderSteps(*song, options), 8);
+    EXPECT_EQ(RenderFrameCount(*song, options), 8 * 80 + 800);
+    options.until = RenderUntil::RepeatEnd;
+    EXPECT_EQ(RenderSteps(*song, options), 20);
+    options.until = RenderUntil::Auto;
+    options.passes = 2;  // more passes keep the repeat range
+    EXPECT_EQ(RenderSteps(*song, options), 20 + 16);
+    // The render stops there and the tail follows: the note is released, the end is silent.
+    options.passes = 1;
+    const std::vector<float> all = Render();
+    ASSERT_EQ(all.size(), static_cast<std::size_t>(8 * 80 + 800) * 2);
+    EXPECT_TRUE(std::any_of(all.begin() + 2 * 5 * 80, all.begin() + 2 * 7 * 80, [](float v) { return v != 0.0f; }));
+    EXPECT_EQ(all.back(), 0.0f);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the desktop integration files: the menu entry opens songs of the .tav type, which the
-// desktop recognises by name and by content; the song argument the desktop passes.
+// desktop recognises by name and by content; the software-centre entry; the song argument the
+// desktop passes.
 #include <QtTest>
 
 #include "ui/file_dialogs.h"
@@ -19,6 +20,7 @@ private slots:
     void initTestCase();
     void desktopEntryOpensSongs();
     void songTypeIsKnownByNameAndContent();
+    void metainfoIsValidAndMatchesTheMenuEntry();
     void songArgumentFromTheDesktop();
 
 private:
@@ -61,6 +63,24 @@ void PackagingTest::songTypeIsKnownByNameAndContent() {
     }
     QVERIFY(types.mimeTypeForData(QByteArray("Tav-04") + QByteArray(108, '\0')).name() !=
             QStringLiteral("application/x-tavrelo-song"));
+}
+
+void PackagingTest::metainfoIsValidAndMatchesTheMenuEntry() {
+    const QString path = SourceFile(QStringLiteral("packaging/tavrelo.metainfo.xml"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString text = QString::fromUtf8(file.readAll());
+    // The software centre finds the menu entry, the programs and the song type through it.
+    QVERIFY(text.contains(QStringLiteral("<launchable type=\"desktop-id\">tavrelo.desktop</launchable>")));
+    QVERIFY(text.contains(QStringLiteral("<binary>tavrelo</binary>")));
+    QVERIFY(text.contains(QStringLiteral("<mediatype>application/x-tavrelo-song</mediatype>")));
+    QVERIFY(text.contains(QStringLiteral("<icon type=\"stock\">tavrelo</icon>")));
+    const QString validator = QStandardPaths::findExecutable(QStringLiteral("appstreamcli"));
+    if (validator.isEmpty()) QSKIP("appstreamcli is not installed (Debian package appstream): metainfo not validated");
+    QProcess check;
+    check.start(validator, {QStringLiteral("validate"), QStringLiteral("--no-net"), path});
+    QVERIFY(check.waitForFinished(60000));
+    QVERIFY2(check.exitCode() == 0, check.readAllStandardOutput().constData());
 }
 
 void PackagingTest::songArgumentFromTheDesktop() {

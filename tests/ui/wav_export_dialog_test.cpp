@@ -43,6 +43,7 @@ void WavExportDialogTest::dialogKeepsItsOptions() {
     song::InitSong(*ws.song, host);
     ws.song->wait = 10;
     ws.song->repeatEnd = 8;
+    tav::test::AddNote(*ws.song, 0, 0, 36, 8);
     tav::test::TestInstruments instruments;
     editor::WavExportOptions kept;
     QString proposed;

@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Float to integer sample conversion, four samples at a time where the processor has SSE2.
+#include "sound/sample_convert.h"
+
+#include <cmath>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace tav::sound {
+
+namespace {
+
+// The scalar form: clamp, scale, round to nearest with ties to even (the default rounding
+// mode, as the vector conversion does).
+inline std::int32_t Scaled(float v, float scale) {
+    v = v > 1.0f ? 1.0f : v;
+    v = v < -1.0f ? -1.0f : v;
+    return static_cast<std::int32_t>(std::lrint(v * scale));
+}
+
+}  // namespace
+
+void ApplyGain(std::span<float> samples, GainRamp gain) {
+    const std::size_t frames = samples.size() / 2;
+    float* s = samples.data();
+    for (std::size_t f = 0; f < frames; ++f) {
+        const float g = gain.start + static_cast<float>(f) * gain.step;
+        s[2 * f] *= g;
+        s[2 * f + 1] *= g;
+    }
+}
+
+void FloatToInt16(std::span<const float> in, std::int16_t* out) {
+    const float* s = in.data();
+    const std::size_t n = in.size();
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128 lo = _mm_set1_ps(-1.0f);
+    const __m128 hi = _mm_set1_ps(1.0f);
+    const __m128 scale = _mm_set1_ps(32767.0f);
+    for (; i + 8 <= n; i += 8) {
+        const __m128 a = _mm_mul_ps(_mm_min_ps(_mm_max_ps(_mm_loadu_ps(s + i), lo), hi), scale);
+        const __m128 b = _mm_mul_ps(_mm_min_ps(_mm_max_ps(_mm_loadu_ps(s + i + 4), lo), hi), scale);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packs_epi32(_mm_cvtps_epi32(a), _mm_cvtps_epi32(b)));
+    }
+#endif
+    for (; i < n; ++i) out[i] = static_cast<std::int16_t>(Scaled(s[i], 32767.0f));
+}
+
+void FloatToInt24(std::span<const float> in, std::int32_t* out) {
+    const float* s = in.data();
+    const std::size_t n = in.size();
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128 lo = _mm_set1_ps(-1.0f);
+    const __m128 hi = _mm_set1_ps(1.0f);
+    const __m128 scale = _mm_set1_ps(8388607.0f);
+    for (; i + 4 <= n; i += 4) {
+        const __m128 a = _mm_mul_ps(_mm_min_ps(_mm_max_ps(_mm_loadu_ps(s + i), lo), hi), scale);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_slli_epi32(_mm_cvtps_epi32(a), 8));
+    }
+#endif
+    for (; i < n; ++i) out[i] = Scaled(s[i], 8388607.0f) * 256;
+}
+
+}  // namespace tav::sound
