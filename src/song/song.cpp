@@ -111,6 +111,10 @@ void ApplyTrackSounds(const Song& song, Host& host) {
 
 void ShowSongSettings(const Song& song, Host& host) { host.SetControlText(TrackWaitBox, std::to_string(song.wait)); }
 
+void ReleaseNotePools(Song& song) {
+    for (Track& track : song.tracks) ClearPool(track);
+}
+
 int FindFreeNote(const Song& song, int track) {
     const Track& tr = song.track(track);
     for (int i = 0; i < NoteCapacity; ++i)

@@ -117,6 +117,8 @@ void ApplyTrackSounds(const Song& song, Host& host);
 // Called after anything that changes them: a new or loaded song, undo, redo, the song
 // properties, a resolution change.
 void ShowSongSettings(const Song& song, Host& host);
+// Empties every pool (all records free).
+void ReleaseNotePools(Song& song);
 
 // Pool and list primitives. All take the track explicitly or act on the current track.
 // The first free record in pool order, or NoLink when the pool is full.
