@@ -31,6 +31,7 @@ protected:
     static void SetButtonPicture(QAbstractButton* button, const char* picture, int width, int height,
                                  const QString& text, const QString& themePath);
 
+    bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

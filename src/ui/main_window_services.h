@@ -41,6 +41,10 @@ public:
     void ViewWheel(int delta, bool modified) override;
 
 private:
+    void ActivateMain();
+    // Activates the main window again when a tool window has taken the keyboard meanwhile.
+    void ReclaimFocus();
+
     MainWindow& window_;
 };
 
