@@ -55,7 +55,9 @@ QString MainWindowServices::ChooseFile(const FileRequest& request) {
     return dialog.selectedFiles().first();
 }
 
-void MainWindowServices::OpenFolder(const QString& folder) { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); }
+bool MainWindowServices::OpenFolder(const QString& folder) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+}
 
 QByteArray MainWindowServices::WaveBankBytes() const { return BuiltinWaveBank(); }
 
