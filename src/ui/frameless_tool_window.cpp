@@ -23,6 +23,10 @@ FramelessToolWindow::FramelessToolWindow(EditorServices& services, QWidget* owne
 // file) could never be dragged back, so such a position is pulled onto the primary screen.
 void FramelessToolWindow::PlaceAt(int left, int top) { move(PlaceOnSomeScreen(left, top, size())); }
 
+bool FramelessToolWindow::PlatformPlacesWindows() {
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 void FramelessToolWindow::FocusMain() const { services_.FocusMain(); }
 
 void FramelessToolWindow::SetButtonPicture(QAbstractButton* button, const char* picture, int width,

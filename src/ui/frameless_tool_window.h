@@ -23,6 +23,10 @@ public:
     // edge of the primary screen's free area instead.
     void PlaceAt(int left, int top);
 
+    // False where a program can neither place its windows nor learn where they are (Wayland):
+    // there the compositor places them and moves them on the user's drag, and pos() says nothing.
+    static bool PlatformPlacesWindows();
+
 protected:
     // After each command the keyboard goes back to the main window.
     void FocusMain() const;
