@@ -2,8 +2,8 @@
 // The keyboard after a click on a tool window, on a real X display (Xvfb) under a window manager
 // that focuses what is clicked (openbox): ten clicks on different buttons of the player, the
 // track window and the edit toolbar, each followed by a key of the main window (an arrow key or
-// F5) whose effect must show in the piano roll. Skipped when Xvfb, openbox, xdotool or
-// ImageMagick's import is missing.
+// F5) whose effect must show in the piano roll; then a drag of the player by its background.
+// Skipped when Xvfb, openbox, xdotool or ImageMagick's import is missing.
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -223,6 +223,31 @@ private slots:
             }
         }
         QVERIFY2(failures == 0, qPrintable("the key did nothing after: " + report.join(", ")));
+
+        // Dragged by its background, the player goes where the window manager takes it, and
+        // the keyboard still belongs to the main window afterwards.
+        const QString player = [&] {
+            for (const QString& id : Run("xdotool", {"search", "--onlyvisible", "--pid", pid, ""}).split('\n'))
+                if (!id.isEmpty() && id != main && Geometry(id).size() == windows["PLAYER"]->size()) return id;
+            return QString();
+        }();
+        QVERIFY(!player.isEmpty());
+        const QPoint from = Geometry(player).topLeft();
+        const QPoint grip = from + QPoint(2, 2);
+        Run("xdotool", {"mousemove", "--sync", QString::number(grip.x()), QString::number(grip.y())});
+        Run("xdotool", {"mousedown", "1"});
+        for (int i = 1; i <= 8; ++i) {
+            Run("xdotool", {"mousemove", "--sync", QString::number(grip.x() + 10 * i), QString::number(grip.y() + 5 * i)});
+            QTest::qWait(30);
+        }
+        Run("xdotool", {"mouseup", "1"});
+        Run("xdotool", {"mousemove", "--sync", "1200", "1000"});
+        QTRY_VERIFY_WITH_TIMEOUT((Geometry(player).topLeft() - from).manhattanLength() >= 60, 3000);
+        QTest::qWait(400);
+        const QImage before = Grab(roll);
+        Run("xdotool", {"key", "Right"});
+        QTest::qWait(400);
+        QVERIFY2(Grab(roll) != before, "the key did nothing after the drag");
     }
 };
 
