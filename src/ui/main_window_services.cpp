@@ -19,6 +19,12 @@
 #include "ui/tool_windows.h"
 
 namespace tav::ui {
+namespace {
+
+// Long enough for a window manager to have acted on the click that ran the command.
+constexpr int FocusRecheckMs = 150;
+
+}  // namespace
 
 void MainWindowServices::EnableToolWindows(bool enabled) {
     if (ToolWindows* tools = window_.tools()) tools->SetEnabled(enabled);
@@ -62,13 +68,6 @@ bool MainWindowServices::OpenFolder(const QString& folder) {
 QByteArray MainWindowServices::WaveBankBytes() const { return BuiltinWaveBank(); }
 
 void MainWindowServices::RunCommand(int command) { window_.Dispatch(command); }
-
-namespace {
-
-// Long enough for a window manager to have acted on the click that ran the command.
-constexpr int FocusRecheckMs = 150;
-
-}  // namespace
 
 // A window manager that focuses what is clicked does so on the press, and may do it after the
 // program has already handled the whole click: the focus is taken back once the events queued
