@@ -11,7 +11,7 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth xdotool imagemagick pulseaudio libasound2-plugins
   libsndfile1-dev libebur128-dev
-  openbox x11-xkb-utils
+  openbox x11-xkb-utils weston qt6-wayland
   appstream lintian dpkg-dev
 )
 

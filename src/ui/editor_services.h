@@ -36,8 +36,8 @@ public:
     virtual void StopAllNotes() = 0;
     // Asks for a file name; an empty result means the user cancelled.
     virtual QString ChooseFile(const FileRequest& request) = 0;
-    // Opens a folder in the desktop's file manager.
-    virtual void OpenFolder(const QString& folder) = 0;
+    // Opens a folder in the desktop's file manager; false when none could be started.
+    virtual bool OpenFolder(const QString& folder) = 0;
     // The 25600 bytes of the waveform bank drawn in the instruments dialog.
     virtual QByteArray WaveBankBytes() const = 0;
 

@@ -3,7 +3,9 @@
 #include "ui/frameless_tool_window.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QWindow>
 
 #include "ui/editor_services.h"
@@ -21,6 +23,10 @@ FramelessToolWindow::FramelessToolWindow(EditorServices& services, QWidget* owne
 // file) could never be dragged back, so such a position is pulled onto the primary screen.
 void FramelessToolWindow::PlaceAt(int left, int top) { move(PlaceOnSomeScreen(left, top, size())); }
 
+bool FramelessToolWindow::PlatformPlacesWindows() {
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 void FramelessToolWindow::FocusMain() const { services_.FocusMain(); }
 
 void FramelessToolWindow::SetButtonPicture(QAbstractButton* button, const char* picture, int width,
@@ -29,6 +35,17 @@ void FramelessToolWindow::SetButtonPicture(QAbstractButton* button, const char* 
     LoadButtonBitmap(button, width, height, QString::fromLatin1(picture), themePath);
     button->setText(button->icon().isNull() ? text : QString());
     button->setToolTip(text);
+}
+
+// The tool windows have no use for the keyboard: a window manager that activates one on a click
+// (a button's or the background's) gets the main window activated in its place once the click
+// is handled. A modal dialog, opened from here or elsewhere, keeps the keyboard.
+bool FramelessToolWindow::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate && !QApplication::activeModalWidget())
+        QTimer::singleShot(0, this, [this] {
+            if (isActiveWindow() && !QApplication::activeModalWidget()) FocusMain();
+        });
+    return QWidget::event(event);
 }
 
 // Presses on the controls never reach here, so any press here is on the background.

@@ -23,6 +23,10 @@ public:
     // edge of the primary screen's free area instead.
     void PlaceAt(int left, int top);
 
+    // False where a program can neither place its windows nor learn where they are (Wayland):
+    // there the compositor places them and moves them on the user's drag, and pos() says nothing.
+    static bool PlatformPlacesWindows();
+
 protected:
     // After each command the keyboard goes back to the main window.
     void FocusMain() const;
@@ -31,6 +35,7 @@ protected:
     static void SetButtonPicture(QAbstractButton* button, const char* picture, int width, int height,
                                  const QString& text, const QString& themePath);
 
+    bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

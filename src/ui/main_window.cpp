@@ -409,8 +409,10 @@ bool MainWindow::WriteSettings() {
         normal = normalGeometry();
         if (shownNormal_) normal.translate(frameGeometry().topLeft() - geometry().topLeft());
     }
-    s.mainWindow.left = normal.left();
-    s.mainWindow.top = normal.top();
+    if (FramelessToolWindow::PlatformPlacesWindows()) {  // else the stored corner stays
+        s.mainWindow.left = normal.left();
+        s.mainWindow.top = normal.top();
+    }
     s.mainWindow.width = normal.width();
     s.mainWindow.height = normal.height();
     s.mainWindow.windowState = maximized ? 1 : 0;

@@ -2,20 +2,29 @@
 // The editor services as the main window provides them.
 #include "ui/main_window_services.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QTimer>
 #include <QUrl>
 
 #include "song/text_table.h"
 #include "sound/sound_engine.h"
 #include "ui/dialog_commands.h"
 #include "ui/file_filters.h"
+#include "ui/frameless_tool_window.h"
 #include "ui/instruments_dialog.h"
 #include "ui/main_window.h"
 #include "ui/piano_roll_view.h"
 #include "ui/tool_windows.h"
 
 namespace tav::ui {
+namespace {
+
+// Long enough for a window manager to have acted on the click that ran the command.
+constexpr int FocusRecheckMs = 150;
+
+}  // namespace
 
 void MainWindowServices::EnableToolWindows(bool enabled) {
     if (ToolWindows* tools = window_.tools()) tools->SetEnabled(enabled);
@@ -52,15 +61,38 @@ QString MainWindowServices::ChooseFile(const FileRequest& request) {
     return dialog.selectedFiles().first();
 }
 
-void MainWindowServices::OpenFolder(const QString& folder) { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); }
+bool MainWindowServices::OpenFolder(const QString& folder) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+}
 
 QByteArray MainWindowServices::WaveBankBytes() const { return BuiltinWaveBank(); }
 
 void MainWindowServices::RunCommand(int command) { window_.Dispatch(command); }
 
+// A window manager that focuses what is clicked does so on the press, and may do it after the
+// program has already handled the whole click: the focus is taken back once the events queued
+// now are handled, and again when the window manager has surely acted.
 void MainWindowServices::FocusMain() {
+    ActivateMain();
+    QTimer::singleShot(0, &window_, [this] { ReclaimFocus(); });
+    QTimer::singleShot(FocusRecheckMs, &window_, [this] { ReclaimFocus(); });
+}
+
+void MainWindowServices::ActivateMain() {
     window_.activateWindow();
     window_.pianoRoll()->setFocus();
+}
+
+// Only from a tool window: a dialog, the help window or another program that has the keyboard
+// by then got it on purpose.
+void MainWindowServices::ReclaimFocus() {
+    if (QApplication::activeModalWidget()) return;
+    QWidget* active = QApplication::activeWindow();
+    if (active == &window_) {
+        if (!window_.pianoRoll()->hasFocus()) window_.pianoRoll()->setFocus();
+        return;
+    }
+    if (qobject_cast<FramelessToolWindow*>(active)) ActivateMain();
 }
 
 void MainWindowServices::PlayingChanged(bool playing) { window_.PlayingChanged(playing); }

@@ -23,7 +23,7 @@ public:
     void PlaySystemSound(std::string_view name) override;
     void StopAllNotes() override;
     QString ChooseFile(const FileRequest& request) override;
-    void OpenFolder(const QString& folder) override;
+    bool OpenFolder(const QString& folder) override;
     QByteArray WaveBankBytes() const override;
 
     void RunCommand(int command) override;
@@ -41,6 +41,10 @@ public:
     void ViewWheel(int delta, bool modified) override;
 
 private:
+    void ActivateMain();
+    // Activates the main window again when a tool window has taken the keyboard meanwhile.
+    void ReclaimFocus();
+
     MainWindow& window_;
 };
 

@@ -19,7 +19,6 @@ namespace tav::ui {
 
 MemoryUsageDialog::MemoryUsageDialog(DialogContext& context)
     : FieldDialog(context.host, QStringLiteral("Memory Usage"), context.owner), context_(context) {
-    setWindowFlag(Qt::WindowCloseButtonHint, false);
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
     layout->addLayout(grid);
@@ -59,8 +58,12 @@ MemoryUsageDialog::MemoryUsageDialog(DialogContext& context)
 
 MemoryUsageDialog::~MemoryUsageDialog() { context_.services.EnableToolWindows(true); }
 
+// Esc does nothing: the dialog closes by OK or the title bar's close button.
 void MemoryUsageDialog::reject() {}
 
-void MemoryUsageDialog::closeEvent(QCloseEvent* event) { event->ignore(); }
+void MemoryUsageDialog::closeEvent(QCloseEvent* event) {
+    event->accept();
+    accept();
+}
 
 }  // namespace tav::ui

@@ -7,7 +7,8 @@ namespace tav::ui {
 
 struct DialogContext;
 
-// Shows the counts taken when it opened. Only OK closes it; Escape and the close box do not.
+// Shows the counts taken when it opened. OK and the title bar's close button close it; Escape
+// does not.
 class MemoryUsageDialog : public FieldDialog {
     Q_OBJECT
 public:

@@ -5,12 +5,14 @@
 #include <QDir>
 #include <QHBoxLayout>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "editor/workspace.h"
 #include "ui/dialog_context.h"
 #include "ui/editor_services.h"
+#include "ui/message_box_caption.h"
 
 namespace tav::ui {
 
@@ -41,13 +43,23 @@ ThemesDialog::ThemesDialog(DialogContext& context, const QString& themesFolder)
 
     connect(ok, &QPushButton::clicked, this, &ThemesDialog::OnOk);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(open, &QPushButton::clicked, this, [this] {
-        context_.services.OpenFolder(folder_);
-    });
+    connect(open, &QPushButton::clicked, this, &ThemesDialog::OnOpenFolder);
     context_.services.EnableToolWindows(false);
 }
 
 ThemesDialog::~ThemesDialog() { context_.services.EnableToolWindows(true); }
+
+// Without a file manager the user still learns where to put a theme.
+void ThemesDialog::OnOpenFolder() {
+    if (context_.services.OpenFolder(folder_)) return;
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Themes"),
+                    QStringLiteral("No file manager could be opened. The theme folder is:\n%1")
+                        .arg(QDir::toNativeSeparators(folder_)),
+                    QMessageBox::Ok, this);
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
+    FitCaption(box);
+    box.exec();
+}
 
 void ThemesDialog::OnOk() {
     std::string& path = context_.workspace.currentThemePath;

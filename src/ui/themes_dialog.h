@@ -19,6 +19,8 @@ struct DialogContext;
 
 // Lists "Tavrelo 3 (default)" and the sub-folders of the themes folder. OK sets
 // workspace.currentThemePath (empty for the default or no choice) and applies the theme.
+// "Open Theme Folder" opens the themes folder in the file manager, or names it in a message
+// when no file manager opens.
 class ThemesDialog : public FieldDialog {
     Q_OBJECT
 public:
@@ -27,6 +29,7 @@ public:
 
     QListWidget* List() const { return list_; }
     void OnOk();
+    void OnOpenFolder();
 
 private:
     DialogContext& context_;

@@ -40,13 +40,15 @@ void ToolWindows::PlaceAndShow(const song::Settings& settings) {
 }
 
 void ToolWindows::StorePositions(song::Settings& settings) const {
+    settings.copyWindowShow = ws_.toolbarVisible ? 1 : 0;
+    // The places read at start-up stay for a later session that can use them.
+    if (!FramelessToolWindow::PlatformPlacesWindows()) return;
     const QPoint t = track_->pos();
     const QPoint p = player_->pos();
     const QPoint c = toolbar_->pos();
     settings.trackWindow = {t.x(), t.y()};
     settings.playWindow = {p.x(), p.y()};
     settings.copyWindow = {c.x(), c.y()};
-    settings.copyWindowShow = ws_.toolbarVisible ? 1 : 0;
 }
 
 void ToolWindows::SetControlText(song::ToolWindow window, int control, const QString& text) {

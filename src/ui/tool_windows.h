@@ -37,7 +37,8 @@ public:
     // them; the toolbar only when its "show" key is 1 (kept in workspace.toolbarVisible).
     void PlaceAndShow(const song::Settings& settings);
     // Stores the three corners and the toolbar's shown flag into the settings, for the
-    // settings file at quit.
+    // settings file at quit. Where the platform does not tell window places, the corners in
+    // the settings are left as they are.
     void StorePositions(song::Settings& settings) const;
 
     // A control text the core writes through Host::SetControlText; `control` is a number of

@@ -62,7 +62,10 @@ TrackWindow::TrackWindow(editor::Workspace& workspace, song::Host& host, EditorS
         box->setFocusPolicy(Qt::NoFocus);
         box->setGeometry(ColumnLeft(t), boxesTop, Column, 16);
         // Any click in the window makes the boxes the song's mute state.
-        connect(box, &QCheckBox::clicked, this, [this] { CopyMutesToSong(); });
+        connect(box, &QCheckBox::clicked, this, [this] {
+            CopyMutesToSong();
+            FocusMain();
+        });
         muteBoxes_[static_cast<std::size_t>(t)] = box;
     }
 

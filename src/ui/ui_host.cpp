@@ -8,6 +8,7 @@
 
 #include "song/text_table.h"
 #include "ui/main_window.h"
+#include "ui/message_box_caption.h"
 #include "ui/tool_windows.h"
 
 namespace tav::ui {
@@ -57,6 +58,7 @@ song::MessageAnswer UiHost::ShowBox(const QString& text, int caption, int style)
             (style & 0x0F) == song::MessageOkCancel ? QMessageBox::Cancel : QMessageBox::No;
         if (QAbstractButton* b = box.button(second)) box.setDefaultButton(static_cast<QPushButton*>(b));
     }
+    FitCaption(box);
     switch (box.exec()) {
     case QMessageBox::Cancel: return song::AnswerCancel;
     case QMessageBox::Yes: return song::AnswerYes;

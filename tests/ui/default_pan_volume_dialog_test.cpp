@@ -180,7 +180,7 @@ private slots:
         QCOMPARE(f.host.Messages().size(), std::size_t{1});
     }
 
-    void memoryUsageShowsCountsAndClosesOnlyWithOk() {
+    void memoryUsageShowsCountsAndClosesWithOkOrItsCloseButton() {
         Fixture f;
         song::Track& t0 = f.ws.song->track(0);
         t0.pool[0] = {song::NoLink, 1, 0, 1, 40, 200, 6};
@@ -198,10 +198,19 @@ private slots:
             d.show();
             QTest::keyClick(&d, Qt::Key_Escape);
             QVERIFY(d.isVisible());
-            d.close();
-            QVERIFY(d.isVisible());
             d.Button(ControlId(1))->click();
             QVERIFY(!d.isVisible());
+            QCOMPARE(d.result(), int(QDialog::Accepted));
+        }
+        QCOMPARE(disabled, 0);
+        {
+            // The title bar's close button closes it as OK does.
+            ui::MemoryUsageDialog d(f.context);
+            QVERIFY(d.windowFlags() & Qt::WindowCloseButtonHint);
+            d.show();
+            QVERIFY(d.close());
+            QVERIFY(!d.isVisible());
+            QCOMPARE(d.result(), int(QDialog::Accepted));
         }
         QCOMPARE(disabled, 0);
     }

@@ -70,6 +70,7 @@ private slots:
 
     void playStartsFromTheViewWithTheBoxesMutes() {
         f->tools->track().ClickMute(5);
+        f->focusCount = 0;  // the mute box's own click gave the keyboard back already
         f->ws.song->muted[5].store(0);  // the song's copy drifted; Play takes the boxes
         f->ws.view.scrollX = 48;
         Click(PlayerPlay);

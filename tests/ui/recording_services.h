@@ -19,7 +19,7 @@ public:
     std::function<void(std::string_view name)> playSystemSound;
     std::function<void()> stopAllNotes;
     std::function<QString(const ui::FileRequest& request)> chooseFile;
-    std::function<void(const QString& folder)> openFolder;
+    std::function<bool(const QString& folder)> openFolder;  // none: the folder opens
     std::function<QByteArray()> waveBankBytes;
     std::function<void(int command)> runCommand;
     std::function<void()> focusMain;
@@ -36,7 +36,7 @@ public:
     void PlaySystemSound(std::string_view name) override { Run(playSystemSound, name); }
     void StopAllNotes() override { Run(stopAllNotes); }
     QString ChooseFile(const ui::FileRequest& request) override { return chooseFile ? chooseFile(request) : QString(); }
-    void OpenFolder(const QString& folder) override { Run(openFolder, folder); }
+    bool OpenFolder(const QString& folder) override { return !openFolder || openFolder(folder); }
     QByteArray WaveBankBytes() const override { return waveBankBytes ? waveBankBytes() : ui::BuiltinWaveBank(); }
     void RunCommand(int command) override { Run(runCommand, command); }
     void FocusMain() override { Run(focusMain); }

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextBrowser>
@@ -16,6 +17,7 @@
 #include "ui/about_dialog.h"
 #include "ui/dialog_commands.h"
 #include "ui/help_window.h"
+#include "ui/message_box_caption.h"
 #include "ui/midi_export_dialog.h"
 #include "ui/themes_dialog.h"
 
@@ -118,7 +120,11 @@ private slots:
         int applied = 0;
         f.services.applyTheme = [&applied] { ++applied; };
         QString opened;
-        f.services.openFolder = [&opened](const QString& folder) { opened = folder; };
+        bool fileManager = true;
+        f.services.openFolder = [&](const QString& folder) {
+            opened = folder;
+            return fileManager;
+        };
         f.ws.currentThemePath = "/somewhere";
         {
             ui::ThemesDialog d(f.context, dir.path());
@@ -128,6 +134,17 @@ private slots:
             QCOMPARE(d.List()->currentItem(), nullptr);
             Find<QAbstractButton>(d, 4)->click();
             QCOMPARE(opened, dir.path());
+            // Without a file manager a message names the folder.
+            fileManager = false;
+            QString told;
+            QTimer::singleShot(0, [&told] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    told = box->text();
+                    box->accept();
+                }
+            });
+            Find<QAbstractButton>(d, 4)->click();
+            QVERIFY2(told.contains(QDir::toNativeSeparators(dir.path())), qPrintable(told));
             Find<QAbstractButton>(d, 1)->click();  // nothing chosen: built-in pictures
             QCOMPARE(f.ws.currentThemePath, std::string());
             QCOMPARE(applied, 1);
@@ -171,6 +188,21 @@ private slots:
         QCOMPARE(bar->value(), 100);
         Find<QAbstractButton>(*first, 2)->click();
         QVERIFY(!first->isVisible());
+    }
+
+    void messageBoxesAreWideEnoughForTheirCaption() {
+        // A short text under a short caption, and a caption longer than its text.
+        for (const auto& [caption, text] : {std::pair{"Notice", "Canceled."}, {"Notice (Frequency)", "OK."}}) {
+            QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(caption), QString::fromLatin1(text),
+                            QMessageBox::Ok);
+            ui::FitCaption(box);
+            box.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&box));
+            QVERIFY2(box.width() >= ui::CaptionWidth(box), caption);
+            QFont bold = box.font();
+            bold.setBold(true);
+            QVERIFY(ui::CaptionWidth(box) > QFontMetrics(bold).horizontalAdvance(QString::fromLatin1(caption)) + 100);
+        }
     }
 
     void aboutMeowsAndClosesOnlyWithOk() {
