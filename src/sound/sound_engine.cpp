@@ -35,8 +35,9 @@ std::unique_ptr<SampleBuffer> LoadWaveSound(const InstrumentSource& source, std:
 }
 }  // namespace
 
-SoundEngine::SoundEngine(const song::Song& song, const InstrumentSource& source)
-    : song_(song), source_(source), sincTable_(&SincTable::Shared()) {
+SoundEngine::SoundEngine(const song::Song& song, const InstrumentSource& source, Resampler resampler)
+    : song_(song), source_(source) {
+    SetResampler(resampler);
     for (std::size_t i = 0; i < SystemSoundNames.size(); ++i)
         systemSounds_[i] = LoadWaveSound(source_, SystemSoundNames[i]);
 }
@@ -343,7 +344,7 @@ bool SoundEngine::RunTick() {
 
 void SoundEngine::Render(float* out, int frames) {
     DrainCommands();
-    const SincTable* sinc = sinc_.load(std::memory_order_relaxed) ? sincTable_ : nullptr;
+    const SincTable* sinc = sinc_.load(std::memory_order_acquire);
     bool deferred = false;
     int done = 0;
     while (done < frames) {
