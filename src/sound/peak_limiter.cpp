@@ -174,32 +174,62 @@ void PeakLimiter::ProcessBlock(const float* in, float* out, int frames) {
     // above the gate on, as long as it is among the taps.
     // (The members the loops change are kept in locals: the stores through the ring's
     // pointers would otherwise make the compiler reload them every frame.)
-    std::array<bool, BlockFrames> hot{};
+    std::array<bool, BlockFrames> hot;  // every frame's flag is set below
     bool anyHot = false;
     std::int64_t hotUntil = hotUntil_;
     const std::int64_t mask = ringMask_;
     const float gate = gate_;
     const bool all = measureAll_;
-    for (int n = 0; n < frames; ++n) {
-        const std::int64_t m = first + n;
-        const float l = in[2 * n];
-        const float r = in[2 * n + 1];
-        const auto at = static_cast<std::size_t>(m & mask);
-        left[at] = left[at + static_cast<std::size_t>(size)] = l;
-        right[at] = right[at + static_cast<std::size_t>(size)] = r;
-        if (std::max(std::fabs(l), std::fabs(r)) > gate) hotUntil = m + PeakTaps - 1;
-        hot[static_cast<std::size_t>(n)] = all || m <= hotUntil;
-        anyHot = anyHot || hot[static_cast<std::size_t>(n)];
+    for (int n = 0; n < frames;) {
+        const auto at = static_cast<std::size_t>((first + n) & mask);
+        const int run = static_cast<int>(std::min<std::int64_t>(frames - n, size - static_cast<std::int64_t>(at)));
+        float* l = left + at;
+        float* r = right + at;
+        const float* x = in + 2 * n;
+        for (int k = 0; k < run; ++k) {
+            l[k] = l[k + size] = x[2 * k];
+            r[k] = r[k + size] = x[2 * k + 1];
+        }
+        n += run;
+    }
+    // The block's sample peak first: most blocks have no sample above the gate.
+    float loudest = 0.0f;
+    int k = 0;
+#if defined(__SSE2__)
+    const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+    __m128 peak4 = _mm_setzero_ps();
+    for (; k + 4 <= 2 * frames; k += 4) peak4 = _mm_max_ps(_mm_and_ps(_mm_loadu_ps(in + k), magnitude), peak4);
+    peak4 = _mm_max_ps(peak4, _mm_shuffle_ps(peak4, peak4, _MM_SHUFFLE(1, 0, 3, 2)));
+    peak4 = _mm_max_ps(peak4, _mm_shuffle_ps(peak4, peak4, _MM_SHUFFLE(2, 3, 0, 1)));
+    loudest = _mm_cvtss_f32(peak4);
+#endif
+    for (; k < 2 * frames; ++k) loudest = std::max(loudest, std::fabs(in[k]));
+    if (loudest > gate) {
+        for (int n = 0; n < frames; ++n) {
+            const std::int64_t m = first + n;
+            const bool loud = std::max(std::fabs(in[2 * n]), std::fabs(in[2 * n + 1])) > gate;
+            hotUntil = loud ? m + PeakTaps - 1 : hotUntil;
+            hot[static_cast<std::size_t>(n)] = all || m <= hotUntil;
+            anyHot = anyHot || hot[static_cast<std::size_t>(n)];
+        }
+    } else if (all || first <= hotUntil) {
+        for (int n = 0; n < frames; ++n) {
+            hot[static_cast<std::size_t>(n)] = all || first + n <= hotUntil;
+            anyHot = anyHot || hot[static_cast<std::size_t>(n)];
+        }
+    } else {
+        std::fill_n(hot.begin(), frames, false);
     }
     hotUntil_ = hotUntil;
     frame_ = first + frames;
 
     // The gain that sample j = m - 8 needs for the true peaks on both of its sides.
     std::array<float, BlockFrames> want;
-    want.fill(1.0f);
     bool allOne = true;
-    if (anyHot || lastPeak_ != 0.0f) {
-        alignas(64) std::array<float, BlockFrames + 16> peaks{};
+    if (!anyHot && lastPeak_ == 0.0f) {
+        std::fill_n(want.begin(), frames, 1.0f);
+    } else {
+        alignas(64) std::array<float, BlockFrames + 16> peaks;  // read only where measured
         const std::int64_t j0 = first - PeakTaps / 2;
         for (int n = 0; n < frames; n += 16) {
             bool needed = false;
