@@ -10,7 +10,7 @@
 namespace tav::sound {
 
 // Frames the mixer resamples at a time into a buffer on the stack.
-inline constexpr int MixChunkFrames = 256;
+inline constexpr int MixChunkFrames = 1024;
 
 // A channel of the mixer. Audio thread only (tests drive it directly on one thread).
 // Semantics: playing once a channel that loops lets it finish the pass under way and stop;
