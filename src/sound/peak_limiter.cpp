@@ -197,7 +197,12 @@ void PeakLimiter::ProcessBlock(const float* in, float* out, int frames) {
     int k = 0;
 #if defined(__SSE2__)
     const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
-    __m128 peak4 = _mm_setzero_ps();
+    // Four running maxima, so that the comparisons do not wait on one another.
+    __m128 peaks4[4] = {_mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps()};
+    for (; k + 16 <= 2 * frames; k += 16)
+        for (int q = 0; q < 4; ++q)
+            peaks4[q] = _mm_max_ps(_mm_and_ps(_mm_loadu_ps(in + k + 4 * q), magnitude), peaks4[q]);
+    __m128 peak4 = _mm_max_ps(_mm_max_ps(peaks4[0], peaks4[1]), _mm_max_ps(peaks4[2], peaks4[3]));
     for (; k + 4 <= 2 * frames; k += 4) peak4 = _mm_max_ps(_mm_and_ps(_mm_loadu_ps(in + k), magnitude), peak4);
     peak4 = _mm_max_ps(peak4, _mm_shuffle_ps(peak4, peak4, _MM_SHUFFLE(1, 0, 3, 2)));
     peak4 = _mm_max_ps(peak4, _mm_shuffle_ps(peak4, peak4, _MM_SHUFFLE(2, 3, 0, 1)));
