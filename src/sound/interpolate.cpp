@@ -117,7 +117,8 @@ constexpr int WideFrames = 16;
 
 template <bool FourRegisters, class Sink>
 __attribute__((target("avx512f"))) int InterpolateWide(const float* point, std::uint64_t position,
-                                                       std::uint64_t step, int n, const Sink& sink) {
+                                                       std::uint64_t step, int n, const Sink& given) {
+    const Sink sink = given;  // a copy the stores cannot alias, so its pointers stay in registers
     alignas(64) std::uint32_t low[WideFrames];
     alignas(64) std::uint32_t rel[WideFrames];
     for (int i = 0; i < WideFrames; ++i) {
