@@ -110,8 +110,8 @@ void InterpolateRun(const float* point, std::uint64_t position, std::uint64_t st
 #if defined(TAV_INTERPOLATE_AVX512)
 // Sixteen frames at a time where the processor has AVX-512: the positions' fractions and
 // integer parts in two registers of 32-bit lanes (the fraction's carry moves the integer
-// part); the value and slope pairs the sixteen frames reach, at most 32 in a row, loaded as
-// they lie and picked out by permutes. The same operations in the same order as above (this
+// part); the 16 or 32 value and slope pairs from the first frame's on, loaded as they lie
+// and picked out by permutes. The same operations in the same order as above (this
 // file is built without contracting a multiply and an add into one), so the same bits.
 constexpr int WideFrames = 16;
 
@@ -135,20 +135,17 @@ __attribute__((target("avx512f"))) int InterpolateWide(const float* point, std::
     const __m512 scale = _mm512_set1_ps(FracScale);
     int i = 0;
     for (; i + WideFrames <= n; i += WideFrames) {
+        // 16 or 32 pairs from the first frame's: within the pairs reached and the slack.
         const float* base = point + 2 * static_cast<std::size_t>(position >> 32);
-        // Only the floats of the pairs reached are read, so nothing past the data.
-        const std::uint64_t lastPair = ((position + (WideFrames - 1) * step) >> 32) - (position >> 32);
-        const std::uint64_t used = 2 * lastPair + 2;
-        const std::uint64_t mask = used >= 64 ? ~0ull : (1ull << used) - 1;
         const __m512i at = _mm512_add_epi32(offset, offset);
         const __m512i atSlope = _mm512_add_epi32(at, one);
-        const __m512 w0 = _mm512_maskz_loadu_ps(static_cast<__mmask16>(mask), base);
-        const __m512 w1 = _mm512_maskz_loadu_ps(static_cast<__mmask16>(mask >> 16), base + 16);
+        const __m512 w0 = _mm512_loadu_ps(base);
+        const __m512 w1 = _mm512_loadu_ps(base + 16);
         __m512 value = _mm512_permutex2var_ps(w0, at, w1);
         __m512 slope = _mm512_permutex2var_ps(w0, atSlope, w1);
         if constexpr (FourRegisters) {
-            const __m512 w2 = _mm512_maskz_loadu_ps(static_cast<__mmask16>(mask >> 32), base + 32);
-            const __m512 w3 = _mm512_maskz_loadu_ps(static_cast<__mmask16>(mask >> 48), base + 48);
+            const __m512 w2 = _mm512_loadu_ps(base + 32);
+            const __m512 w3 = _mm512_loadu_ps(base + 48);
             const __mmask16 far = _mm512_cmpge_epu32_mask(at, _mm512_set1_epi32(32));
             value = _mm512_mask_blend_ps(far, value, _mm512_permutex2var_ps(w2, at, w3));
             slope = _mm512_mask_blend_ps(far, slope, _mm512_permutex2var_ps(w2, atSlope, w3));

@@ -29,7 +29,6 @@ float Expected(const std::vector<float>& point, std::uint64_t position) {
 bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 TEST(Interpolate, MatchesTheDefinitionForEveryRunLengthAndFraction) {
-    const auto point = Points(128);
     struct Case {
         std::uint64_t position;
         std::uint64_t step;
@@ -52,6 +51,9 @@ TEST(Interpolate, MatchesTheDefinitionForEveryRunLengthAndFraction) {
     };
     for (const Case& c : cases) {
         for (int n = 0; n <= 41; ++n) {
+            // Exactly the pairs reached and the slack, so that a read past them is caught.
+            const std::uint64_t last = c.position + static_cast<std::uint64_t>(n > 0 ? n - 1 : 0) * c.step;
+            const auto point = Points(static_cast<int>(last >> 32) + 1 + InterpolateSlack);
             std::vector<float> out(static_cast<std::size_t>(n) + 1, -9.0f);
             Interpolate(point.data(), c.position, c.step, n, out.data());
             for (int i = 0; i < n; ++i) {
