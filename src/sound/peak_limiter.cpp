@@ -156,6 +156,18 @@ bool PeakLimiter::TruePeaks16(std::int64_t j, float* peaks) const {
 #endif
 }
 
+void PeakLimiter::ClampToFullScale(float* samples, int count) {
+    int i = 0;
+#if defined(__SSE2__)
+    // max(lo, v) is lo exactly where v < lo and v otherwise (also for a NaN), and min(hi, .)
+    // likewise: the same choice as std::clamp, without blends.
+    const __m128 lo = _mm_set1_ps(-1.0f);
+    const __m128 hi = _mm_set1_ps(1.0f);
+    for (; i + 4 <= count; i += 4) _mm_storeu_ps(samples + i, _mm_min_ps(hi, _mm_max_ps(lo, _mm_loadu_ps(samples + i))));
+#endif
+    for (; i < count; ++i) samples[i] = std::clamp(samples[i], -1.0f, 1.0f);
+}
+
 void PeakLimiter::Process(const float* in, float* out, int frames) {
     for (int done = 0; done < frames;) {
         const int n = std::min(frames - done, BlockFrames);

@@ -32,6 +32,10 @@ public:
     // Threshold.
     void Process(const float* in, float* out, int frames);
 
+    // Clamps `count` samples to -1..1 in place, as std::clamp does (a NaN stays as it is):
+    // the last guard after the limiter.
+    static void ClampToFullScale(float* samples, int count);
+
     // With `on`, every frame's true peak is measured and no shortcut is taken: the plain
     // definition that the fast paths must match sample for sample (for checking them).
     void MeasureEveryFrame(bool on) { measureAll_ = on; }

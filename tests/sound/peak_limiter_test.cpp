@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <cstring>
 #include <numbers>
 #include <vector>
@@ -141,6 +143,21 @@ TEST(PeakLimiter, ShortcutsGiveTheSamplesOfMeasuringEveryFrame) {
             ASSERT_EQ(std::memcmp(fast.data(), plain.data(), plain.size() * sizeof(float)), 0)
                 << c.name << ", blocks of " << block;
         }
+    }
+}
+
+TEST(PeakLimiter, TheLastGuardClampsAsStdClampDoes) {
+    // Both signs of zero, the bounds themselves, infinities and a NaN, in the vector loop and
+    // in the tail after it.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::vector<float> values = {-2.0f, -1.0f, -0.0f, 0.0f, 0.5f, 1.0f, 1.0000001f, 1.5f,
+                                       inf,   -inf,  nan,   -0.99999994f, 3e-39f, -1.0000001f, 0.25f};
+    std::vector<float> clamped = values;
+    PeakLimiter::ClampToFullScale(clamped.data(), static_cast<int>(clamped.size()));
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const float want = std::clamp(values[i], -1.0f, 1.0f);
+        EXPECT_EQ(std::memcmp(&clamped[i], &want, sizeof want), 0) << values[i];
     }
 }
 
