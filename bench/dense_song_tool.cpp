@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Writes the dense benchmark song to the .tav file named on the command line.
+// Writes the dense three-minute benchmark song to a file, for timing the command-line render.
 #include <cstdio>
 
 #include "song/song_file.h"
@@ -11,5 +11,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     const auto song = tav::bench::DenseSong();
-    return tav::song::SaveSongFile(*song, argv[1]).ok() ? 0 : 1;
+    if (!tav::song::SaveSongFile(*song, argv[1]).ok()) {
+        std::fprintf(stderr, "bench_dense_song: cannot write %s\n", argv[1]);
+        return 1;
+    }
+    return 0;
 }

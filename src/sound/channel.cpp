@@ -49,17 +49,20 @@ void Channel::SetVolume(int volume) {
 void Channel::UpdateGain() { gain_ = GainOf(volume_, pan_); }
 
 template <class Run>
-int Channel::Play(int frames, int outputRate, const Run& run) {
+int Channel::Play(int frames, int outputRate, std::uint32_t reach, const Run& run) {
     if (!playing_ || !exists() || frames <= 0) return 0;
     const std::uint64_t end = static_cast<std::uint64_t>(buffer_->length()) << 32;
+    const std::uint64_t limit = end + (looping_ ? static_cast<std::uint64_t>(reach) << 32 : 0);
     const std::uint64_t step =
         (static_cast<std::uint64_t>(rate_) << 32) / static_cast<std::uint64_t>(std::max(outputRate, 1));
     std::uint64_t pos = position_;
     int done = 0;
     while (done < frames) {
-        // Frames until the position passes the end of the data; within them no index wraps,
-        // so the run is interpolated without a wrap check.
-        const std::uint64_t left = end - pos;
+        // Frames until the position passes the end of the data (or of the loop's continuation);
+        // within them no index wraps, so the run is interpolated without a wrap check. Every
+        // frame's sample depends only on the position modulo the length, so wrapping after
+        // the run leaves the same positions and samples as wrapping at the end.
+        const std::uint64_t left = limit - pos;
         const std::uint64_t untilEnd = (left + step - 1) / step;
         const int n = static_cast<int>(std::min<std::uint64_t>(untilEnd, static_cast<std::uint64_t>(frames - done)));
         run(pos, step, n, done);
@@ -83,7 +86,7 @@ int Channel::Play(int frames, int outputRate, const Run& run) {
 
 int Channel::Resample(float* out, int frames, int outputRate) {
     const float* point = exists() ? buffer_->point.data() : nullptr;
-    return Play(frames, outputRate, [&](std::uint64_t pos, std::uint64_t step, int n, int offset) {
+    return Play(frames, outputRate, 0, [&](std::uint64_t pos, std::uint64_t step, int n, int offset) {
         Interpolate(point, pos, step, n, out + offset);
     });
 }
@@ -94,13 +97,14 @@ int Channel::MixPlanar(float* left, float* right, int frames, int outputRate, fl
         using Edges = SampleBuffer::Edges;
         const float* data = buffer_->Padded(looping_ ? Edges::Looped : loopedBefore_ ? Edges::LastPass : Edges::Once);
         const SincKernel* kernel = nullptr;
-        return Play(frames, outputRate, [&](std::uint64_t pos, std::uint64_t step, int n, int offset) {
+        return Play(frames, outputRate, 0, [&](std::uint64_t pos, std::uint64_t step, int n, int offset) {
             if (kernel == nullptr) kernel = &sinc->ForStep(step);
             SincInterpolateAdd(data, *kernel, pos, step, n, gainLeft, gainRight, left + offset, right + offset);
         });
     }
     const float* point = exists() ? buffer_->point.data() : nullptr;
-    return Play(frames, outputRate, [&](std::uint64_t pos, std::uint64_t step, int n, int offset) {
+    return Play(frames, outputRate, SampleBuffer::LoopReach,
+                [&](std::uint64_t pos, std::uint64_t step, int n, int offset) {
         InterpolateAdd(point, pos, step, n, gainLeft, gainRight, left + offset, right + offset);
     });
 }

@@ -10,7 +10,7 @@
 namespace tav::sound {
 
 // Frames the mixer resamples at a time into a buffer on the stack.
-inline constexpr int MixChunkFrames = 256;
+inline constexpr int MixChunkFrames = 1024;
 
 // A channel of the mixer. Audio thread only (tests drive it directly on one thread).
 // Semantics: playing once a channel that loops lets it finish the pass under way and stop;
@@ -69,9 +69,11 @@ public:
 private:
     void UpdateGain();
     // Walks up to `frames` output frames through the data, calling run(position, step, n,
-    // offset) for each run of n frames that does not wrap; returns the frames walked.
+    // offset) for each run of n frames that does not wrap; returns the frames walked. With
+    // `reach`, a looped pass's runs may go on up to that many samples past the end (for data
+    // that continues the loop there), the position wrapping after them.
     template <class Run>
-    int Play(int frames, int outputRate, const Run& run);
+    int Play(int frames, int outputRate, std::uint32_t reach, const Run& run);
 
     const SampleBuffer* buffer_ = nullptr;
     std::uint64_t position_ = 0;  // 32.32 fixed point, in samples of the data

@@ -2,7 +2,10 @@
 // The mixer's interpolation loop, four frames at a time where the processor has SSE2.
 #include "sound/interpolate.h"
 
-#if defined(__SSE2__)
+#if defined(__x86_64__)
+#include <immintrin.h>
+#define TAV_INTERPOLATE_AVX512 1
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -18,6 +21,10 @@ struct Store {
 #if defined(__SSE2__)
     void operator()(int i, __m128 s) const { _mm_storeu_ps(out + i, s); }
 #endif
+#if defined(TAV_INTERPOLATE_AVX512)
+    __attribute__((target("avx512f"))) void Wide(int i, __m512 s) const { _mm512_storeu_ps(out + i, s); }
+#endif
+    Store From(int i) const { return {out + i}; }
 };
 
 // Adds each sample into two planar sums, as InterpolateAdd does.
@@ -36,6 +43,14 @@ struct AddStereo {
         _mm_storeu_ps(right + i, _mm_add_ps(_mm_loadu_ps(right + i), _mm_mul_ps(s, _mm_set1_ps(gainRight))));
     }
 #endif
+#if defined(TAV_INTERPOLATE_AVX512)
+    __attribute__((target("avx512f"))) void Wide(int i, __m512 s) const {
+        _mm512_storeu_ps(left + i, _mm512_add_ps(_mm512_loadu_ps(left + i), _mm512_mul_ps(s, _mm512_set1_ps(gainLeft))));
+        _mm512_storeu_ps(right + i,
+                         _mm512_add_ps(_mm512_loadu_ps(right + i), _mm512_mul_ps(s, _mm512_set1_ps(gainRight))));
+    }
+#endif
+    AddStereo From(int i) const { return {gainLeft, gainRight, left + i, right + i}; }
 };
 
 template <class Sink>
@@ -91,15 +106,88 @@ void InterpolateRun(const float* point, std::uint64_t position, std::uint64_t st
     InterpolateScalar(point, position, step, 0, n, sink);
 }
 #endif
+
+#if defined(TAV_INTERPOLATE_AVX512)
+// Sixteen frames at a time where the processor has AVX-512: the positions' fractions and
+// integer parts in two registers of 32-bit lanes (the fraction's carry moves the integer
+// part); the 16 or 32 value and slope pairs from the first frame's on, loaded as they lie
+// and picked out by permutes. The same operations in the same order as above (this
+// file is built without contracting a multiply and an add into one), so the same bits.
+constexpr int WideFrames = 16;
+
+template <bool FourRegisters, class Sink>
+__attribute__((target("avx512f"))) int InterpolateWide(const float* point, std::uint64_t position,
+                                                       std::uint64_t step, int n, const Sink& given) {
+    const Sink sink = given;  // a copy the stores cannot alias, so its pointers stay in registers
+    alignas(64) std::uint32_t low[WideFrames];
+    alignas(64) std::uint32_t rel[WideFrames];
+    for (int i = 0; i < WideFrames; ++i) {
+        const std::uint64_t p = (position & 0xFFFFFFFFu) + static_cast<std::uint64_t>(i) * step;
+        low[i] = static_cast<std::uint32_t>(p);
+        rel[i] = static_cast<std::uint32_t>(p >> 32);
+    }
+    __m512i frac = _mm512_load_si512(low);
+    // Sample index of each frame minus that of the iteration's first frame.
+    __m512i offset = _mm512_load_si512(rel);
+    const std::uint64_t advance = step * WideFrames;
+    const __m512i advanceLow = _mm512_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(advance)));
+    const __m512i one = _mm512_set1_epi32(1);
+    const __m512 scale = _mm512_set1_ps(FracScale);
+    int i = 0;
+    for (; i + WideFrames <= n; i += WideFrames) {
+        // 16 or 32 pairs from the first frame's: within the pairs reached and the slack.
+        const float* base = point + 2 * static_cast<std::size_t>(position >> 32);
+        const __m512i at = _mm512_add_epi32(offset, offset);
+        const __m512i atSlope = _mm512_add_epi32(at, one);
+        const __m512 w0 = _mm512_loadu_ps(base);
+        const __m512 w1 = _mm512_loadu_ps(base + 16);
+        __m512 value = _mm512_permutex2var_ps(w0, at, w1);
+        __m512 slope = _mm512_permutex2var_ps(w0, atSlope, w1);
+        if constexpr (FourRegisters) {
+            const __m512 w2 = _mm512_loadu_ps(base + 32);
+            const __m512 w3 = _mm512_loadu_ps(base + 48);
+            const __mmask16 far = _mm512_cmpge_epu32_mask(at, _mm512_set1_epi32(32));
+            value = _mm512_mask_blend_ps(far, value, _mm512_permutex2var_ps(w2, at, w3));
+            slope = _mm512_mask_blend_ps(far, slope, _mm512_permutex2var_ps(w2, atSlope, w3));
+        }
+        const __m512 f = _mm512_mul_ps(_mm512_cvtepu32_ps(frac), scale);
+        sink.Wide(i, _mm512_add_ps(value, _mm512_mul_ps(slope, f)));
+        // Advance sixteen frames: the new fractions, and the offsets from the new first frame.
+        const std::uint64_t next = position + advance;
+        const auto moved = static_cast<int>(static_cast<std::uint32_t>((next >> 32) - (position >> 32)));
+        const __m512i fracNext = _mm512_add_epi32(frac, advanceLow);
+        const __mmask16 carry = _mm512_cmplt_epu32_mask(fracNext, frac);
+        frac = fracNext;
+        // offset + (advance >> 32) + carry - moved, with moved = that of the first lane.
+        const __m512i shift = _mm512_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(advance >> 32)) - moved);
+        offset = _mm512_mask_add_epi32(_mm512_add_epi32(offset, shift), carry, _mm512_add_epi32(offset, shift), one);
+        position = next;
+    }
+    return i;
+}
+#endif
+
+template <class Sink>
+void InterpolateAny(const float* point, std::uint64_t position, std::uint64_t step, int n, const Sink& sink) {
+    int done = 0;
+#if defined(TAV_INTERPOLATE_AVX512)
+    // The pairs sixteen frames reach: at most 16 or 32, for two or four registers.
+    const std::uint64_t span = ((step * (WideFrames - 1)) >> 32) + 2;
+    if (n >= WideFrames && span <= 32 && __builtin_cpu_supports("avx512f"))
+        done = span <= 16 ? InterpolateWide<false>(point, position, step, n, sink)
+                          : InterpolateWide<true>(point, position, step, n, sink);
+#endif
+    InterpolateRun(point, position + static_cast<std::uint64_t>(done) * step, step, n - done, sink.From(done));
+}
 }  // namespace
 
 void Interpolate(const float* point, std::uint64_t position, std::uint64_t step, int n, float* out) {
-    InterpolateRun(point, position, step, n, Store{out});
+    InterpolateAny(point, position, step, n, Store{out});
 }
 
 void InterpolateAdd(const float* point, std::uint64_t position, std::uint64_t step, int n, float gainLeft,
                     float gainRight, float* left, float* right) {
-    InterpolateRun(point, position, step, n, AddStereo{gainLeft, gainRight, left, right});
+    InterpolateAny(point, position, step, n, AddStereo{gainLeft, gainRight, left, right});
 }
 
 }  // namespace tav::sound

@@ -35,20 +35,34 @@ public:
     // Threshold.
     void Process(const float* in, float* out, int frames);
 
+    // Clamps `count` samples to -1..1 in place, as std::clamp does (a NaN stays as it is):
+    // the last guard after the limiter.
+    static void ClampToFullScale(float* samples, int count);
+
+    // With `on`, every frame's true peak is measured and no shortcut is taken: the plain
+    // definition that the fast paths must match sample for sample (for checking them).
+    void MeasureEveryFrame(bool on) { measureAll_ = on; }
+
 private:
+    // Frames handled per pass of Process's stages.
+    static constexpr int BlockFrames = 128;
+
     float TruePeakAt(std::int64_t j) const;
+    // The true peaks of samples j .. j + 15 (as TruePeakAt gives them) into peaks; false where
+    // the processor lacks the wide registers for it.
+    bool TruePeaks16(std::int64_t j, float* peaks) const;
+    void ProcessBlock(const float* in, float* out, int frames);
 
     int lookahead_ = 72;
     float release_ = 0.0f;  // per-frame factor of the gain's distance to 1
     std::array<std::array<float, PeakTaps>, 3> phases_{};  // quarter, half, three quarters
-    float gate_ = Threshold;  // below this no sample can make a true peak above Threshold
-
-    // Processes frames while nothing is near the threshold and no gain dip is under way:
-    // then the output is only the delayed input. Returns the frames done.
-    int ProcessQuiet(const float* in, float* out, int frames);
+    // Below this no sample can make a true peak above Threshold: an interpolated point is at
+    // most the largest magnitude among its taps times the largest sum of |coefficients|.
+    float gate_ = Threshold;
+    bool measureAll_ = false;
 
     // The input, one array per side, each ringMask_ + 1 frames written twice over (at f and
-    // f + ringMask_ + 1), so that any PeakTaps frames in a row lie side by side.
+    // f + ringMask_ + 1), so that any ringMask_ + 1 frames in a row lie side by side.
     std::array<std::vector<float>, 2> ring_;
     std::int64_t ringMask_ = 0;
     std::vector<std::int64_t> minIndex_;  // the sliding minimum of the wanted gains: a ring
@@ -56,6 +70,7 @@ private:
     std::int64_t minHead_ = 0;
     std::int64_t minTail_ = 0;
     std::vector<float> held_;  // the released gains of the last lookahead_ + 1 frames
+    std::size_t heldAt_ = 0;   // the slot of the next frame's gain
     double heldSum_ = 0;
     int heldBelowOne_ = 0;
     float lastGain_ = 1.0f;

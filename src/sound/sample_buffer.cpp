@@ -14,10 +14,14 @@ void SampleBuffer::Assign(const std::uint8_t* samples, std::size_t count, int ra
     data.assign(samples, samples + count);
     data.push_back(samples[0]);
     const auto valueOf = [&](std::size_t i) { return (static_cast<float>(data[i]) - 128.0f) / 128.0f; };
-    point.resize(2 * count);
+    point.resize(2 * (count + LoopReach + PointSlack));
     for (std::size_t i = 0; i < count; ++i) {
         point[2 * i] = valueOf(i);
         point[2 * i + 1] = valueOf(i + 1) - valueOf(i);
+    }
+    for (std::size_t i = count; i < count + LoopReach + PointSlack; ++i) {
+        point[2 * i] = point[2 * (i % count)];
+        point[2 * i + 1] = point[2 * (i % count) + 1];
     }
     const auto n = static_cast<std::ptrdiff_t>(count);
     const std::ptrdiff_t segment = n + 2 * PadSamples;

@@ -19,8 +19,13 @@ struct SampleBuffer : Retirable {
     std::vector<std::uint8_t> data;  // length() samples + 1 guard byte
     // The same samples for the mixer, two floats each: point[2i] = value(i) and
     // point[2i + 1] = value(i + 1) - value(i), with value(i) = (data[i] - 128) / 128, so
-    // interpolation is one multiply-add and both numbers come with one load.
+    // interpolation is one multiply-add and both numbers come with one load. LoopReach pairs
+    // and a slack of 32 (what the mixer's wide loop reads ahead) follow, continuing the loop
+    // (pair length() + i is pair i mod length()), so a looped pass can run on past the end
+    // without a wrap.
     std::vector<float> point;
+    static constexpr int LoopReach = 1024;
+    static constexpr int PointSlack = 32;  // InterpolateSlack
     // The values again for the band-limited resampler, in three segments of length() samples
     // with PadSamples before and after them: looped on both sides, looped before and silent
     // after (the last pass of a loop), and silent on both sides.

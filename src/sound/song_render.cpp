@@ -72,9 +72,8 @@ std::int64_t RenderFrameCount(const song::SongBlock& song, const RenderOptions& 
 bool RenderSong(const song::Song& song, const InstrumentSource& source, const RenderOptions& options,
                 const RenderSink& sink) {
     if (!OptionsValid(options)) return false;
-    auto engine = std::make_unique<SoundEngine>(song, source);
+    auto engine = std::make_unique<SoundEngine>(song, source, options.resampler);
     engine->SetOutputRate(options.sampleRate);
-    engine->SetResampler(options.resampler);
     engine->LoadWaveBank();
     for (int t = 0; t < song::TrackCount; ++t) {
         const song::Track& track = song.track(t);

@@ -36,8 +36,9 @@ std::unique_ptr<SampleBuffer> LoadWaveSound(const InstrumentSource& source, std:
 }
 }  // namespace
 
-SoundEngine::SoundEngine(const song::Song& song, const InstrumentSource& source)
-    : song_(song), source_(source), sincTable_(&SincTable::Shared()) {
+SoundEngine::SoundEngine(const song::Song& song, const InstrumentSource& source, Resampler resampler)
+    : song_(song), source_(source) {
+    SetResampler(resampler);
     for (std::size_t i = 0; i < SystemSoundNames.size(); ++i)
         systemSounds_[i] = LoadWaveSound(source_, SystemSoundNames[i]);
 }
@@ -348,7 +349,7 @@ bool SoundEngine::RunTick() {
 void SoundEngine::Render(float* out, int frames) {
     if (idleGate_ != nullptr) idleGate_->BlockStarts();
     DrainCommands();
-    const SincTable* sinc = sinc_.load(std::memory_order_relaxed) ? sincTable_ : nullptr;
+    const SincTable* sinc = sinc_.load(std::memory_order_acquire);
     bool deferred = false;
     int done = 0;
     while (done < frames) {
@@ -368,7 +369,7 @@ void SoundEngine::Render(float* out, int frames) {
         // The limiter keeps true peaks at -1 dBFS; the clamp is only a last guard.
         float* dest = out + 2 * done;
         limiter_.Process(mix_.data(), dest, n);
-        for (int i = 0; i < 2 * n; ++i) dest[i] = std::clamp(dest[i], -1.0f, 1.0f);
+        PeakLimiter::ClampToFullScale(dest, 2 * n);
         if (clockActive_) clockFrames_ += n;
         msRemainder_ += static_cast<std::uint64_t>(n) * 1000u;
         clockMs_ += msRemainder_ / static_cast<std::uint64_t>(outputRate_);

@@ -41,7 +41,9 @@ struct PlayDisplay {
 class SoundEngine {
 public:
     // `song` and `source` must outlive the engine. Loads the system sounds from `source`.
-    SoundEngine(const song::Song& song, const InstrumentSource& source);
+    // `resampler` is the first choice of SetResampler; the sinc tables are built only when
+    // sinc is chosen (here or there), never for a linear engine.
+    SoundEngine(const song::Song& song, const InstrumentSource& source, Resampler resampler = Resampler::Sinc);
     ~SoundEngine();
     SoundEngine(const SoundEngine&) = delete;
     SoundEngine& operator=(const SoundEngine&) = delete;
@@ -52,9 +54,12 @@ public:
     // Frames by which the output lags the mix (the peak limiter's look-ahead): a tick or
     // preview that the mix sounds at frame f is heard at output frame f + outputLatency().
     int outputLatency() const { return limiter_.latency(); }
-    // How the mix converts the channels' rates to the output's; any thread, taking effect at
-    // the next block. Sinc unless set.
-    void SetResampler(Resampler resampler) { sinc_.store(resampler == Resampler::Sinc, std::memory_order_relaxed); }
+    // How the mix converts the channels' rates to the output's; any thread but the audio
+    // thread (the first choice of sinc builds the shared tables), taking effect at the next
+    // block.
+    void SetResampler(Resampler resampler) {
+        sinc_.store(resampler == Resampler::Sinc ? &SincTable::Shared() : nullptr, std::memory_order_release);
+    }
     Resampler resampler() const { return sinc_.load(std::memory_order_relaxed) ? Resampler::Sinc : Resampler::Linear; }
     // The gate that pauses the output while idle (nullptr: none); Render tells it about each
     // block and Post wakes it. UI thread, only while no audio thread runs Render.
@@ -164,8 +169,7 @@ private:
     std::array<Retirable*, DrumSlots> drumBuffers_{};
     std::array<float, MixFrames * 2> mix_{};
     PeakLimiter limiter_;
-    const SincTable* sincTable_ = nullptr;
-    std::atomic<bool> sinc_{true};
+    std::atomic<const SincTable*> sinc_{nullptr};  // null: linear
     bool clockActive_ = false;
     std::int64_t clockFrames_ = 0;  // frames since the start of playback
     std::int64_t nextTick_ = 0;     // index of the next tick

@@ -29,13 +29,14 @@ float Expected(const std::vector<float>& point, std::uint64_t position) {
 bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 TEST(Interpolate, MatchesTheDefinitionForEveryRunLengthAndFraction) {
-    const auto point = Points(64);
     struct Case {
         std::uint64_t position;
         std::uint64_t step;
     };
     // Fractions whose conversion rounds (above 2^24, up to rounding to a whole 1.0), the top
-    // bit of the fraction set, steps below and above one sample, and a step with no fraction.
+    // bit of the fraction set, steps below and above one sample, and a step with no fraction;
+    // runs long enough for the wide paths (sixteen frames reaching up to 16 or 32 samples, or
+    // more), each starting at a carry of the fraction.
     const Case cases[] = {
         {0, 0x60000000ull},
         {0xFFFFFFFFull, 0x1ull},
@@ -44,9 +45,15 @@ TEST(Interpolate, MatchesTheDefinitionForEveryRunLengthAndFraction) {
         {0x12345678ull, 0x1'2345'6789ull},
         {(2ull << 32) | 0x00FFFFFFull, 0x0100'0001ull},
         {7ull << 32, 1ull << 32},
+        {0xFFFFFFFFull, 0xEEEE'EEEEull},
+        {(1ull << 32) | 0xF0000000ull, 0x1'F000'0000ull},
+        {0x80000000ull, 0x2'1000'0000ull},
     };
     for (const Case& c : cases) {
-        for (int n = 0; n <= 11; ++n) {
+        for (int n = 0; n <= 41; ++n) {
+            // Exactly the pairs reached and the slack, so that a read past them is caught.
+            const std::uint64_t last = c.position + static_cast<std::uint64_t>(n > 0 ? n - 1 : 0) * c.step;
+            const auto point = Points(static_cast<int>(last >> 32) + 1 + InterpolateSlack);
             std::vector<float> out(static_cast<std::size_t>(n) + 1, -9.0f);
             Interpolate(point.data(), c.position, c.step, n, out.data());
             for (int i = 0; i < n; ++i) {
@@ -60,10 +67,10 @@ TEST(Interpolate, MatchesTheDefinitionForEveryRunLengthAndFraction) {
 }
 
 TEST(Interpolate, AddScalesIntoBothSumsInOrder) {
-    const auto point = Points(16);
+    const auto point = Points(64);
     const std::uint64_t position = (1ull << 32) | 0xC0000000ull;
     const std::uint64_t step = 0x9000'0003ull;
-    constexpr int N = 9;
+    constexpr int N = 37;
     std::vector<float> left(N + 1), right(N + 1);
     for (int i = 0; i <= N; ++i) {
         left[static_cast<std::size_t>(i)] = 0.1f * static_cast<float>(i);

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <cstring>
 #include <numbers>
 #include <vector>
@@ -111,6 +113,80 @@ TEST(PeakLimiter, HoldsSoundUntilTheLastSampleIsOut) {
         limiter.Process(in.data(), out.data(), 1);
         limiter.Reset();
         EXPECT_FALSE(limiter.holdsSound());
+    }
+}
+
+// The limiter with every shortcut against the one that measures every frame's true peak.
+std::vector<float> LimitPlainly(const std::vector<float>& in, int block) {
+    PeakLimiter limiter(Rate);
+    limiter.MeasureEveryFrame(true);
+    std::vector<float> out(in.size());
+    const int frames = static_cast<int>(in.size() / 2);
+    for (int at = 0; at < frames; at += block) {
+        const int n = std::min(block, frames - at);
+        limiter.Process(in.data() + 2 * at, out.data() + 2 * at, n);
+    }
+    return out;
+}
+
+TEST(PeakLimiter, ShortcutsGiveTheSamplesOfMeasuringEveryFrame) {
+    // Sample peaks scaled to just below and just above the level from which a true peak can
+    // reach the threshold, to the threshold itself, and far above; and random signals whose
+    // loud bursts come and go, in blocks of many sizes.
+    const double ceiling = PeakLimiter::Threshold;
+    const std::vector<float> music = Music(1.0, 0.4);
+    float musicPeak = 0.0f;
+    for (float v : music) musicPeak = std::max(musicPeak, std::fabs(v));
+    const auto scaled = [&](double peak) {
+        std::vector<float> v = music;
+        for (float& x : v) x = static_cast<float>(x * (peak / musicPeak));
+        return v;
+    };
+    const auto random = [](unsigned seed, double loud) {
+        std::vector<float> v(2 * 24000);
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            const double burst = (i / 2 / 700) % 3 == 0 ? loud : 0.3;
+            v[i] = static_cast<float>((static_cast<double>(seed >> 8) / 16777216.0 * 2 - 1) * burst);
+        }
+        return v;
+    };
+    struct Case {
+        const char* name;
+        std::vector<float> in;
+    };
+    const Case cases[] = {
+        {"just below the gate", scaled(ceiling / 1.3)},
+        {"just above the gate", scaled(ceiling / 1.1)},
+        {"just below the threshold", scaled(ceiling * 0.999)},
+        {"just above the threshold", scaled(ceiling * 1.001)},
+        {"far above", scaled(3.0)},
+        {"random, quiet bursts", random(1, 0.7)},
+        {"random, loud bursts", random(2, 1.5)},
+        {"random, very loud bursts", random(3, 8.0)},
+    };
+    for (const Case& c : cases) {
+        const std::vector<float> plain = LimitPlainly(c.in, 256);
+        for (int block : {1, 13, 128, 129, 2048}) {
+            const std::vector<float> fast = Limit(c.in, block);
+            ASSERT_EQ(std::memcmp(fast.data(), plain.data(), plain.size() * sizeof(float)), 0)
+                << c.name << ", blocks of " << block;
+        }
+    }
+}
+
+TEST(PeakLimiter, TheLastGuardClampsAsStdClampDoes) {
+    // Both signs of zero, the bounds themselves, infinities and a NaN, in the vector loop and
+    // in the tail after it.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::vector<float> values = {-2.0f, -1.0f, -0.0f, 0.0f, 0.5f, 1.0f, 1.0000001f, 1.5f,
+                                       inf,   -inf,  nan,   -0.99999994f, 3e-39f, -1.0000001f, 0.25f};
+    std::vector<float> clamped = values;
+    PeakLimiter::ClampToFullScale(clamped.data(), static_cast<int>(clamped.size()));
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const float want = std::clamp(values[i], -1.0f, 1.0f);
+        EXPECT_EQ(std::memcmp(&clamped[i], &want, sizeof want), 0) << values[i];
     }
 }
 
