@@ -60,7 +60,9 @@ private slots:
         auto s = Start();
         MainWindow& w = s->window();
         QCOMPARE(w.windowTitle(), QString("Untitled - Tavrelo 3"));
-        QCOMPARE(w.size(), QSize(560, 560));
+        // Wide enough for the whole menu bar, 560 high.
+        QVERIFY(w.width() >= 560);
+        QCOMPARE(w.height(), 560);
         QCOMPARE(s->workspace().view.noteWidth, 16);
         QCOMPARE(s->workspace().view.scrollY, 33);
         QCOMPARE(w.verticalBar()->value(), 33);
@@ -82,7 +84,7 @@ private slots:
         const song::IniFile ini = song::IniFile::Load(Settings());
         QCOMPARE(ini.GetInt("WINDOW", "NoteWidth", 0), 14);
         QCOMPARE(ini.GetInt("WINDOW", "VPOS", 0), 45);
-        QCOMPARE(ini.GetInt("WINDOW", "right", 0), 560);
+        QCOMPARE(ini.GetInt("WINDOW", "right", 0), w.width());
         QCOMPARE(ini.GetInt("WINDOW", "WindowState", 9), 0);
         QCOMPARE(ini.GetInt("WINDOW", "DrawDouble", 9), 1);
         QCOMPARE(ini.GetInt("TRACK", "left", 0), 200);
