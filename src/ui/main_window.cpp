@@ -414,7 +414,9 @@ void MainWindow::PlaceAtStart(QPoint corner, QSize size) {
     const QRect fit = FitIntoArea(corner, size, minimum, LikelyWindowFrame(), screen->availableGeometry());
     resize(fit.size());
     move(fit.topLeft());
-    // The real frame is known once the window manager has put one around the shown window.
+    // The real frame is known once the window manager has put one around the shown window;
+    // a window made smaller than stored for the guessed frame then takes the room there is.
+    if (fit.size() != size) startSize_ = size;
     for (const int ms : {0, 300, 1000}) QTimer::singleShot(ms, this, [this] { KeepFrameOnScreen(); });
 }
 
@@ -423,10 +425,13 @@ void MainWindow::KeepFrameOnScreen() {
     const QRect outer = frameGeometry();
     const QRect inner = geometry();
     const QRect area = screen()->availableGeometry();
-    if (area.contains(outer)) return;
+    const bool framed = outer != inner;
+    if (area.contains(outer) && !(framed && startSize_.isValid())) return;
     const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
                          outer.bottom() - inner.bottom());
-    const QRect fit = FitIntoArea(outer.topLeft(), inner.size(), minimumSize(), frame, area);
+    const QSize wanted = framed && startSize_.isValid() ? startSize_ : inner.size();
+    if (framed) startSize_ = QSize();
+    const QRect fit = FitIntoArea(outer.topLeft(), wanted, minimumSize(), frame, area);
     if (fit.size() != size()) resize(fit.size());
     if (fit.topLeft() != outer.topLeft() && FramelessToolWindow::PlatformPlacesWindows()) move(fit.topLeft());
 }

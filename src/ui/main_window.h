@@ -173,6 +173,9 @@ private:
     int shownStep_ = -1;
     // The window has been on screen unmaximised, so normalGeometry() is its inside.
     bool shownNormal_ = false;
+    // The stored size the start-up placement made smaller for a guessed frame; invalid once
+    // the real frame has been seen.
+    QSize startSize_;
 };
 
 }  // namespace tav::ui
