@@ -123,4 +123,19 @@ bool PlayingKeyboard::KeyUp(int physicalKey) {
     return false;
 }
 
+void PlayingKeyboard::ReleaseAll() {
+    bool anyDown = octaveUpHeld_ != 0 || octaveDownHeld_ != 0;
+    for (int& twin : keyTwin_) {
+        anyDown = anyDown || twin >= 0;
+        twin = -1;
+    }
+    octaveUpHeld_ = 0;
+    octaveDownHeld_ = 0;
+    if (!anyDown) return;
+    // Nothing held is left sounding; with nothing held the song's notes are left alone.
+    ws_.heldKeys.fill(0);
+    ws_.engine.StopAllNotes();
+    host_.RedrawView();
+}
+
 }  // namespace tav::editor

@@ -41,6 +41,11 @@ public:
     bool KeyDown(int physicalKey, bool repeat);
     // A key went up (never called for auto-repeat). True as for KeyDown.
     bool KeyUp(int physicalKey);
+    // The keys' releases will not be reported (the window lost the activation, a dialog
+    // opened): every key is taken as up. Both octave states are cleared, the held marks too,
+    // and when a key or an octave key was down every note stops and the view is redrawn.
+    // Applies while blocked too, since the releases it stands for would have.
+    void ReleaseAll();
 
     // The twin each piano key's note was started with, by PlayKeyTable value; -1 when not held.
     int KeyTwin(int playKey) const;

@@ -17,13 +17,13 @@
 #include "song/undo_history.h"
 #include "sound/audio_output.h"
 #include "sound/instrument_source.h"
+#include "sound/resampler.h"
 #include "sound/sound_engine.h"
 #include "ui/accelerator_filter.h"
 #include "ui/crash_handler.h"
 #include "ui/main_window.h"
 #include "ui/piano_roll_view.h"
 #include "ui/recovery.h"
-#include "ui/screen_placement.h"
 #include "ui/themes.h"
 
 namespace tav::ui {
@@ -31,6 +31,7 @@ namespace {
 
 // Far beyond the rows any window shows (0 to about 100).
 constexpr int VposLimit = 9999;
+constexpr const char* WindowSection = "WINDOW";
 
 QPixmap ResourcePixmap(const char* name) {
     const res::Blob blob = res::FindResource(name);
@@ -79,8 +80,9 @@ void EditorSession::Start(const QString& songArgument) {
     ws_.currentThemePath = ValidThemePath(QString::fromStdString(ws_.settings.currentThemePath)).toStdString();
     ws_.settings.currentThemePath = ws_.currentThemePath;
 
-    // Sound: the engine with the waveform bank, then its output.
+    // Sound: the engine with the waveform bank and the chosen rate conversion, then its output.
     engine_.LoadWaveBank();
+    engine_.SetResampler(sound::ParseResampler(ws_.settings.audio.resampler).value_or(sound::Resampler::Sinc));
 
     // The window with its pictures and scroll bars (vertical thumb at VPOS).
     window_ = std::make_unique<MainWindow>(ws_);
@@ -94,8 +96,10 @@ void EditorSession::Start(const QString& songArgument) {
     if (!cursor.isNull())
         window_->pianoRoll()->setCursor(QCursor(cursor, res::CursorHotSpotX, res::CursorHotSpotY));
     const song::MainWindowSettings& place = ws_.settings.mainWindow;
-    window_->resize(std::max(place.width, MinimumWindowWidth), std::max(place.height, MinimumWindowHeight));
-    window_->move(PlaceOnSomeScreen(place.left, place.top, window_->size()));
+    QSize size(place.width, place.height);
+    // A first start (no stored size) opens wide enough to show every menu, Help among them.
+    if (!ini.HasKey(WindowSection, "right")) size.setWidth(std::max(size.width(), window_->MenuBarWidth()));
+    window_->PlaceAtStart(QPoint(place.left, place.top), size);
 
     if (options_.sound) {
         sound::AudioConfig config;

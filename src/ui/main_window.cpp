@@ -12,8 +12,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProxyStyle>
+#include <QScreen>
 #include <QScrollBar>
 #include <QShowEvent>
+#include <QTimer>
+#include <algorithm>
 #include <vector>
 
 #include "editor/document_commands.h"
@@ -31,12 +34,16 @@
 #include "ui/main_window_services.h"
 #include "ui/piano_roll_input.h"
 #include "ui/piano_roll_view.h"
+#include "ui/screen_placement.h"
 #include "ui/themes.h"
 #include "ui/tool_windows.h"
 #include "ui/wav_export_dialog.h"
 
 namespace tav::ui {
 namespace {
+
+// Wider and taller than any screen; far below Qt's largest widget size.
+constexpr int Far = 1 << 15;
 
 // Lets a grey menu item be highlighted, so it reports its hint; clicking it still does nothing.
 class MenuHintStyle : public QProxyStyle {
@@ -178,6 +185,12 @@ void MainWindow::SyncThumbs() {
 }
 
 void MainWindow::OnResize(int w, int h) {
+    // The picture and its strips follow the client size, which the screens bound: a window
+    // larger than that (a broken settings file, a platform that grants any size) shows the
+    // bounded picture at its top-left and black beyond it.
+    const QSize limit = ViewBufferLimit();
+    w = std::min(w, limit.width());
+    h = std::min(h, limit.height());
     workspace_.view.clientWidth = w;
     workspace_.view.clientHeight = h;
     renderer_.EnsureBackBuffer(w, h);
@@ -373,6 +386,55 @@ void MainWindow::ShowToolWindows() {
 }
 
 void MainWindow::StartupDone() { setAcceptDrops(true); }
+
+int MainWindow::MenuBarWidth() const {
+    // The bar lays its titles out for its own width: made wide for a moment, the right edge of
+    // its last title tells the width it needs, with its margins on both sides.
+    QMenuBar* bar = menuBar();
+    const QSize before = bar->size();
+    bar->resize(Far, std::max(before.height(), 1));
+    int right = 0;
+    for (QAction* a : bar->actions()) right = std::max(right, bar->actionGeometry(a).right() + 1);
+    bar->resize(before);
+    const QStyle* style = bar->style();
+    const int margin = style->pixelMetric(QStyle::PM_MenuBarHMargin, nullptr, bar) +
+                       style->pixelMetric(QStyle::PM_MenuBarPanelWidth, nullptr, bar) +
+                       style->pixelMetric(QStyle::PM_MenuBarItemSpacing, nullptr, bar);
+    return right + margin;
+}
+
+void MainWindow::PlaceAtStart(QPoint corner, QSize size) {
+    const QSize minimum(MinimumWindowWidth, MinimumWindowHeight);
+    const QScreen* screen = ScreenForWindow(corner, size);
+    if (screen == nullptr) {
+        resize(size.expandedTo(minimum).boundedTo(QSize(Far, Far)));
+        move(PlaceOnSomeScreen(corner.x(), corner.y(), this->size()));
+        return;
+    }
+    const QRect fit = FitIntoArea(corner, size, minimum, LikelyWindowFrame(), screen->availableGeometry());
+    resize(fit.size());
+    move(fit.topLeft());
+    // The real frame is known once the window manager has put one around the shown window;
+    // a window made smaller than stored for the guessed frame then takes the room there is.
+    if (fit.size() != size) startSize_ = size;
+    for (const int ms : {0, 300, 1000}) QTimer::singleShot(ms, this, [this] { KeepFrameOnScreen(); });
+}
+
+void MainWindow::KeepFrameOnScreen() {
+    if (!isVisible() || windowState() != Qt::WindowNoState || screen() == nullptr) return;
+    const QRect outer = frameGeometry();
+    const QRect inner = geometry();
+    const QRect area = screen()->availableGeometry();
+    const bool framed = outer != inner;
+    if (area.contains(outer) && !(framed && startSize_.isValid())) return;
+    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                         outer.bottom() - inner.bottom());
+    const QSize wanted = framed && startSize_.isValid() ? startSize_ : inner.size();
+    if (framed) startSize_ = QSize();
+    const QRect fit = FitIntoArea(outer.topLeft(), wanted, minimumSize(), frame, area);
+    if (fit.size() != size()) resize(fit.size());
+    if (fit.topLeft() != outer.topLeft() && FramelessToolWindow::PlatformPlacesWindows()) move(fit.topLeft());
+}
 
 void MainWindow::ShowPlayPosition(int measure, int step) {
     // The player window reads the published position on its own timer.

@@ -98,6 +98,12 @@ public:
     void ShowToolWindows();
     void ApplyZoomState();
     void StartupDone();
+    // The width the menu bar needs to show every menu title, none folded behind its "»".
+    int MenuBarWidth() const;
+    // Start-up placement: the stored outer corner and inner size fitted into the free area of
+    // the screen the window lands on, size first, then place; checked again once the window
+    // manager has framed the shown window.
+    void PlaceAtStart(QPoint corner, QSize size);
     // The sequencer's published measure and step into the player's boxes.
     void ShowPlayPosition(int measure, int step);
     // The window's place and size, the zoom, the vertical position and the tool windows'
@@ -143,6 +149,8 @@ private:
     void PlayOrStop();
     // A command that belongs to a tool window; false when none takes it.
     bool ForwardToToolWindows(int command);
+    // A shown, unmaximised window whose frame reaches past its screen's free area is fitted in.
+    void KeepFrameOnScreen();
 
     editor::Workspace& workspace_;
     UiHost host_;
@@ -165,6 +173,9 @@ private:
     int shownStep_ = -1;
     // The window has been on screen unmaximised, so normalGeometry() is its inside.
     bool shownNormal_ = false;
+    // The stored size the start-up placement made smaller for a guessed frame; invalid once
+    // the real frame has been seen.
+    QSize startSize_;
 };
 
 }  // namespace tav::ui

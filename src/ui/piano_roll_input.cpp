@@ -173,6 +173,12 @@ bool PianoRollInput::OnKey(QKeyEvent& event, bool down) {
     return ours;
 }
 
+void PianoRollInput::KeysLost() {
+    tabHeld_ = false;
+    menuKeyHeld_ = false;
+    keyboard_.ReleaseAll();
+}
+
 bool PianoRollInput::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::MouseButtonPress:
@@ -186,10 +192,10 @@ bool PianoRollInput::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyRelease:
         return OnKey(*static_cast<QKeyEvent*>(event), false);
     case QEvent::WindowDeactivate:
-        // A key released in another window is never reported here; Tab and the menu key are
-        // taken as up again rather than left stuck down.
-        tabHeld_ = false;
-        menuKeyHeld_ = false;
+    case QEvent::WindowBlocked:
+        // A key released in another window, or while a modal dialog holds the keyboard, is
+        // never reported here: every key is taken as up again rather than left stuck down.
+        KeysLost();
         return false;
     default:
         return false;

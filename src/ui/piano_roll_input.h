@@ -26,7 +26,8 @@ bool NativeScanCodesAreXkb();
 // Left, right and middle presses (double clicks count as presses), moves and releases go to
 // the MouseEditor; the back and forward side buttons select the next and the previous track
 // on release; piano keys, Tab and Shift go to the PlayingKeyboard, auto-repeat releases are
-// dropped. Other events pass on. UI thread.
+// dropped; losing the activation or being blocked by a modal dialog releases every key.
+// Other events pass on. UI thread.
 class PianoRollInput : public QObject {
     Q_OBJECT
 public:
@@ -36,6 +37,10 @@ public:
     // CommandPressAtPointer and CommandErasePressAtPointer: the press at the pointer, with
     // neither Shift nor Ctrl.
     void PressAtPointer(int command);
+
+    // The window lost the activation or a modal dialog opened: Tab, the menu key and the
+    // playing keyboard's keys are taken as released (their releases go elsewhere).
+    void KeysLost();
 
     editor::MouseEditor& editor() { return editor_; }
     editor::PlayingKeyboard& keyboard() { return keyboard_; }

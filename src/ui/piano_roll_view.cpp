@@ -27,6 +27,9 @@ void PianoRollView::paintEvent(QPaintEvent* event) {
     }
     const QRect r = event->rect().intersected(rect());
     p.drawImage(r, *image_, r);
+    // A widget larger than the bounded picture is black beyond it.
+    const QRegion beyond = QRegion(r) - QRegion(image_->rect());
+    for (const QRect& part : beyond) p.fillRect(part, Qt::black);
 }
 
 void PianoRollView::resizeEvent(QResizeEvent* event) {

@@ -179,3 +179,53 @@ TEST_F(PlayingKeyboardTest, playbackBlocksTheKeysUnlessAllowed) {
     engine.StopPlayback();
     k->sound.Detach();
 }
+
+// Releases that never come (Shift let go in a dialog, the window left with a key down): every
+// key is taken as up, so the keyboard does not stay an octave off.
+TEST_F(PlayingKeyboardTest, releasingAllClearsOctavesAndHeldKeys) {
+    struct Case {
+        const char* name;
+        std::vector<int> down;
+        bool stopsAll;  // something was down, so the notes stop and the view is redrawn
+    };
+    const Case cases[] = {
+        {"shift", {PhysicalLeftShift}, true},
+        {"tab", {PhysicalTab}, true},
+        {"both with a key", {PhysicalTab, PhysicalRightShift, KeyX}, true},
+        {"a key alone", {KeyZ}, true},
+        {"nothing", {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        for (int key : c.down) k->keyboard.KeyDown(key, false);
+        k->sound.calls.clear();
+        k->host.calls.clear();
+        k->keyboard.ReleaseAll();
+        EXPECT_FALSE(k->keyboard.octaveUpHeld());
+        EXPECT_FALSE(k->keyboard.octaveDownHeld());
+        for (const auto mark : k->ws.heldKeys) EXPECT_EQ(int(mark), 0);
+        EXPECT_EQ(k->keyboard.KeyTwin(33), -1);
+        EXPECT_EQ(k->keyboard.KeyTwin(35), -1);
+        EXPECT_EQ(k->Last(), c.stopsAll ? std::string("stop all") : std::string());
+        EXPECT_EQ(k->host.Called("redraw"), c.stopsAll);
+        // The next key sounds in its own octave.
+        k->keyboard.KeyDown(KeyZ, false);
+        EXPECT_EQ(k->Last().substr(0, 9), std::string("start 33 "));
+        // A release that comes late after all stops nothing it did not start.
+        k->keyboard.KeyUp(PhysicalLeftShift);
+        EXPECT_FALSE(k->keyboard.octaveDownHeld());
+    }
+    // Blocked by playback the state is cleared just the same.
+    SetUp();
+    k->keyboard.KeyDown(PhysicalLeftShift, false);
+    NoInstruments none;
+    sound::SoundEngine engine(*k->ws.song, none);
+    k->sound.Attach(engine);
+    engine.StartPlayback(0);
+    k->ws.preferences.enablePlaying = 0;
+    k->keyboard.ReleaseAll();
+    EXPECT_FALSE(k->keyboard.octaveDownHeld());
+    engine.StopPlayback();
+    k->sound.Detach();
+}

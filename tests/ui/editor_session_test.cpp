@@ -2,14 +2,17 @@
 // Start-up and shut-down of the whole editor: settings read and applied, sound attached, the
 // command-line song, the settings file written at quit.
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "editor/menu_table.h"
 #include "song/ini_file.h"
@@ -17,6 +20,7 @@
 #include "sound/sound_engine.h"
 #include "ui/editor_session.h"
 #include "ui/main_window.h"
+#include "ui/piano_roll_input.h"
 #include "ui/piano_roll_view.h"
 #include "ui/tool_windows.h"
 
@@ -56,7 +60,9 @@ private slots:
         auto s = Start();
         MainWindow& w = s->window();
         QCOMPARE(w.windowTitle(), QString("Untitled - Tavrelo 3"));
-        QCOMPARE(w.size(), QSize(560, 560));
+        // Wide enough for the whole menu bar, 560 high.
+        QVERIFY(w.width() >= 560);
+        QCOMPARE(w.height(), 560);
         QCOMPARE(s->workspace().view.noteWidth, 16);
         QCOMPARE(s->workspace().view.scrollY, 33);
         QCOMPARE(w.verticalBar()->value(), 33);
@@ -78,7 +84,7 @@ private slots:
         const song::IniFile ini = song::IniFile::Load(Settings());
         QCOMPARE(ini.GetInt("WINDOW", "NoteWidth", 0), 14);
         QCOMPARE(ini.GetInt("WINDOW", "VPOS", 0), 45);
-        QCOMPARE(ini.GetInt("WINDOW", "right", 0), 560);
+        QCOMPARE(ini.GetInt("WINDOW", "right", 0), w.width());
         QCOMPARE(ini.GetInt("WINDOW", "WindowState", 9), 0);
         QCOMPARE(ini.GetInt("WINDOW", "DrawDouble", 9), 1);
         QCOMPARE(ini.GetInt("TRACK", "left", 0), 200);
@@ -252,6 +258,53 @@ private slots:
         QVERIFY(s->engine()->playing());
         QTest::keyClick(w.pianoRoll(), Qt::Key_F5);
         QVERIFY(!s->engine()->playing());
+    }
+
+    // Shift held for a dialog's key and let go while the dialog is open: its release goes to
+    // the dialog, yet the playing keyboard is back in its own octave once the dialog is gone.
+    void playingKeyboardLeavesItsOctaveWhenADialogOpens_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Shift+F4, transpose") << int(Qt::Key_F4) << int(Qt::ShiftModifier);
+        QTest::newRow("Ctrl+Shift+S, save as") << int(Qt::Key_S) << int(Qt::ShiftModifier | Qt::ControlModifier);
+    }
+    void playingKeyboardLeavesItsOctaveWhenADialogOpens() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        auto s = Start();
+        MainWindow& w = s->window();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.activateWindow();
+        w.pianoRoll()->setFocus();
+        QWidget* view = w.pianoRoll();
+        const auto mods = Qt::KeyboardModifiers(modifiers);
+        // Sent one by one: the dialog, not the view, sees the releases of Shift and Ctrl.
+        auto press = [&](int k, Qt::KeyboardModifiers held) {
+            QKeyEvent e(QEvent::KeyPress, k, held);
+            QApplication::sendEvent(view, &e);
+        };
+        if (mods & Qt::ControlModifier) press(Qt::Key_Control, Qt::ControlModifier);
+        press(Qt::Key_Shift, mods);
+        QVERIFY(w.input()->keyboard().octaveDownHeld());
+        // The dialog is closed with Esc as soon as it is up.
+        bool dialogSeen = false;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                dialogSeen = true;
+                QTest::keyClick(modal, Qt::Key_Escape);
+            }
+        });
+        closer.start(20);
+        press(key, mods);
+        closer.stop();
+        QVERIFY(dialogSeen);
+        QVERIFY(!w.input()->keyboard().octaveDownHeld());
+        QTest::keyPress(view, Qt::Key_Z);
+        QCOMPARE(int(s->workspace().heldKeys[33]), 1);
+        QCOMPARE(int(s->workspace().heldKeys[21]), 0);
+        QTest::keyRelease(view, Qt::Key_Z);
+        QCOMPARE(int(s->workspace().heldKeys[33]), 0);
     }
 
     void viewFollowsThePublishedPlayPosition() {

@@ -77,12 +77,19 @@ private slots:
         QVERIFY(!input.tabHeld());
         QCOMPARE(b->ws.selection.from, 4);
         QCOMPARE(b->Events(), std::string("10/4/50/200/6"));
-        // Tab let go in another window: once this one is left, presses edit notes again.
-        QTest::keyPress(&view, Qt::Key_Tab);
-        QVERIFY(input.tabHeld());
-        QEvent deactivate(QEvent::WindowDeactivate);
-        QCoreApplication::sendEvent(&view, &deactivate);
-        QVERIFY(!input.tabHeld());
+        // Tab and Shift let go in another window, or while a modal dialog holds the keys: once
+        // this one is left or blocked, presses edit notes again and the piano keys play in
+        // their own octave.
+        for (QEvent::Type lost : {QEvent::WindowDeactivate, QEvent::WindowBlocked}) {
+            QTest::keyPress(&view, Qt::Key_Tab);
+            QTest::keyPress(&view, Qt::Key_Shift);
+            QVERIFY(input.tabHeld());
+            QVERIFY(input.keyboard().octaveUpHeld() && input.keyboard().octaveDownHeld());
+            QEvent event(lost);
+            QCoreApplication::sendEvent(&view, &event);
+            QVERIFY(!input.tabHeld());
+            QVERIFY(!input.keyboard().octaveUpHeld() && !input.keyboard().octaveDownHeld());
+        }
         QTest::keyRelease(&view, Qt::Key_Tab);
 
         // A piano key marks its key while held.
