@@ -7,29 +7,11 @@
 #include <memory>
 #include <span>
 
+#include "fuzz/track_list_check.h"
 #include "edit/event_clip.h"
 #include "edit/event_clip_codec.h"
 
-namespace {
-
-using tav::song::NoLink;
-using tav::song::NoteCapacity;
 using tav::song::Track;
-
-bool ListIsSound(const Track& track) {
-    int count = 0;
-    int prev = NoLink;
-    for (int r = track.first; r != NoLink; r = track.pool[r].next) {
-        if (r < 0 || r >= NoteCapacity || ++count > NoteCapacity) return false;
-        const auto& e = track.pool[r];
-        if (e.prev != prev || e.length == 0) return false;
-        if (prev != NoLink && track.pool[prev].x >= e.x) return false;
-        prev = r;
-    }
-    return true;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto input = std::span<const std::uint8_t>(data, size);
@@ -45,6 +27,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     tav::edit::PasteEvents(*song, *clip, 16, 3);
     tav::edit::PasteEvents(*song, *clip, 20, 3);
     for (const Track& track : song->tracks)
-        if (!ListIsSound(track)) __builtin_trap();
+        if (!tav::fuzz::ListIsSound(track)) __builtin_trap();
     return 0;
 }

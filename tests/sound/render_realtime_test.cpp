@@ -133,13 +133,18 @@ TEST(RenderRealtime, RenderNeitherAllocatesNorFreesNorWaits) {
     constexpr int Blocks = 4000;
     constexpr int Frames = 256;
     ResetCounts();
+    constexpr int MinRounds = 50;
     std::atomic<int> rendered{0};
+    std::atomic<int> rounds{0};
+    std::atomic<bool> audioDone{false};
     std::atomic<long> ticksSeen{0};
     std::thread audio([&] {
         std::vector<float> out(Frames * 2);
         float* buffer = out.data();
         counting = true;
-        for (int b = 0; b < Blocks; ++b) {
+        // At least Blocks blocks, and on until the UI thread has acted often enough: under load
+        // the audio loop may otherwise finish before the UI thread got its turns.
+        for (int b = 0; b < Blocks || rounds.load(std::memory_order_acquire) < MinRounds; ++b) {
             engine.Render(buffer, Frames);
             // Restarts reset the count: the most seen at once shows that ticks ran.
             ticksSeen = std::max<long>(ticksSeen.load(), static_cast<long>(engine.ticksPlayed()));
@@ -147,13 +152,14 @@ TEST(RenderRealtime, RenderNeitherAllocatesNorFreesNorWaits) {
             std::this_thread::yield();  // lets the UI thread act between blocks
         }
         counting = false;
+        audioDone.store(true, std::memory_order_release);
     });
 
     // The UI thread meanwhile: buffer swaps, previews, stop and start, mutes, and the song's
     // lock held across several blocks.
     int round = 0;
-    while (rendered.load(std::memory_order_acquire) < Blocks) {
-        ++round;
+    while (!audioDone.load(std::memory_order_acquire)) {
+        rounds.store(++round, std::memory_order_release);
         song->muted[static_cast<std::size_t>(round % 16)] ^= 1;
         sound.SetMelodyWave(round % 8, round % 100, round % 2);
         sound.LoadDrum(song::DrumNameTable[static_cast<std::size_t>(round % 3)], round % 8);
@@ -168,7 +174,8 @@ TEST(RenderRealtime, RenderNeitherAllocatesNorFreesNorWaits) {
         if (round % 5 == 0) {
             std::lock_guard lock(song->playGuard);
             const int until = rendered.load() + 3;
-            while (rendered.load(std::memory_order_acquire) < std::min(until, Blocks)) std::this_thread::yield();
+            while (rendered.load(std::memory_order_acquire) < until && !audioDone.load(std::memory_order_acquire))
+                std::this_thread::yield();
         }
         engine.CollectGarbage();
         std::this_thread::yield();
@@ -184,7 +191,7 @@ TEST(RenderRealtime, RenderNeitherAllocatesNorFreesNorWaits) {
     // The ticks did run, and took the song's lock only by trying.
     EXPECT_GT(c.tryLocks, 0);
     EXPECT_GT(ticksSeen.load(), 0);
-    EXPECT_GT(round, 10);
+    EXPECT_GE(round, MinRounds);
 }
 
 }  // namespace
