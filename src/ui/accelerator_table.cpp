@@ -152,27 +152,6 @@ bool KeypadDistinct(int key) {
            key == Qt::Key_Minus || key == Qt::Key_Asterisk || key == Qt::Key_Slash;
 }
 
-// The digit under a shifted symbol: by the physical key (X11 key codes 10..19 are the digit
-// row "1".."0"), else by the usual symbols of that row.
-int ShiftedDigitKey(const QKeyEvent& event) {
-    const quint32 code = event.nativeScanCode();
-    if (code >= 10 && code <= 18) return Qt::Key_1 + static_cast<int>(code - 10);
-    if (code == 19) return Qt::Key_0;
-    switch (event.key()) {
-    case Qt::Key_Exclam: return Qt::Key_1;
-    case Qt::Key_At: return Qt::Key_2;
-    case Qt::Key_NumberSign: return Qt::Key_3;
-    case Qt::Key_Dollar: return Qt::Key_4;
-    case Qt::Key_Percent: return Qt::Key_5;
-    case Qt::Key_AsciiCircum: return Qt::Key_6;
-    case Qt::Key_Ampersand: return Qt::Key_7;
-    case Qt::Key_Asterisk: return Qt::Key_8;
-    case Qt::Key_ParenLeft: return Qt::Key_9;
-    case Qt::Key_ParenRight: return Qt::Key_0;
-    default: return 0;
-    }
-}
-
 }  // namespace
 
 std::span<const Accelerator> AcceleratorTable() { return table; }
@@ -182,24 +161,6 @@ int FindAccelerator(int key, unsigned modifiers) {
         if (a.key == key && a.modifiers == modifiers) return a.command;
     // Arrows, Delete and the like on the numeric pad act as the main keys.
     if ((modifiers & AccelKeypad) && !KeypadDistinct(key)) return FindAccelerator(key, modifiers & ~AccelKeypad);
-    return 0;
-}
-
-unsigned AcceleratorModifiers(const QKeyEvent& event) {
-    const Qt::KeyboardModifiers m = event.modifiers();
-    unsigned bits = AccelNone;
-    if (m & Qt::ShiftModifier) bits |= AccelShift;
-    if (m & Qt::ControlModifier) bits |= AccelCtrl;
-    if (m & Qt::AltModifier) bits |= AccelAlt;
-    if (m & Qt::KeypadModifier) bits |= AccelKeypad;
-    return bits;
-}
-
-int FindAccelerator(const QKeyEvent& event) {
-    const unsigned modifiers = AcceleratorModifiers(event);
-    if (const int command = FindAccelerator(event.key(), modifiers)) return command;
-    if ((modifiers & AccelShift) && !(modifiers & AccelKeypad))
-        if (const int digit = ShiftedDigitKey(event)) return FindAccelerator(digit, modifiers);
     return 0;
 }
 

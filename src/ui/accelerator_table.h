@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Accelerator table 164: which key with which modifiers gives which command number.
 #pragma once
-#include <QKeyEvent>
+#include <Qt>
 #include <span>
 
 namespace tav::ui {
@@ -22,11 +22,7 @@ struct Accelerator {
 
 std::span<const Accelerator> AcceleratorTable();
 
-// The command of a key press, or 0 when the table has none. Shift+digit is recognised by its
-// digit whatever symbol the keyboard layout puts on it.
+// The command of a key with these modifiers, or 0 when the table has none.
 int FindAccelerator(int key, unsigned modifiers);
-int FindAccelerator(const QKeyEvent& event);
-// The AcceleratorModifier bits of a key event.
-unsigned AcceleratorModifiers(const QKeyEvent& event);
 
 }  // namespace tav::ui

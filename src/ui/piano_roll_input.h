@@ -17,13 +17,6 @@ namespace tav::ui {
 inline constexpr int CommandPressAtPointer = 40025;
 inline constexpr int CommandErasePressAtPointer = 40026;
 
-// The physical key code (see PhysicalKey) of a key event. With xkbScanCodes (X11, Wayland)
-// the native scan code less 8 is taken; otherwise, or when the platform gives none, the key's
-// place on a US keyboard is inferred from its Qt key. 0 when neither is known.
-int PhysicalKeyCode(unsigned nativeScanCode, int qtKey, bool xkbScanCodes);
-// True when this session's native scan codes are xkb key codes.
-bool NativeScanCodesAreXkb();
-
 // An event filter for the piano-roll view (mouse and keys) and the main window (keys).
 // Left, right and middle presses (double clicks count as presses), moves and releases go to
 // the MouseEditor; the back and forward side buttons select the next and the previous track
