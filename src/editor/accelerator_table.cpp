@@ -154,26 +154,6 @@ bool KeypadDistinct(int key) {
            key == KeyMinus || key == KeyAsterisk || key == KeySlash;
 }
 
-// The digit under a shifted symbol: by the physical key (X11 key codes 10..19 are the digit
-// row "1".."0"), else by the usual symbols of that row.
-int ShiftedDigitKey(int key, unsigned scanCode) {
-    if (scanCode >= 10 && scanCode <= 18) return Key1 + static_cast<int>(scanCode - 10);
-    if (scanCode == 19) return Key0;
-    switch (key) {
-    case KeyExclam: return Key1;
-    case KeyAtSign: return Key2;
-    case KeyNumberSign: return Key3;
-    case KeyDollar: return Key4;
-    case KeyPercent: return Key5;
-    case KeyAsciiCircum: return Key6;
-    case KeyAmpersand: return Key7;
-    case KeyAsterisk: return Key8;
-    case KeyParenLeft: return Key9;
-    case KeyParenRight: return Key0;
-    default: return 0;
-    }
-}
-
 }  // namespace
 
 std::span<const Accelerator> AcceleratorTable() { return table; }
@@ -183,13 +163,6 @@ int FindAccelerator(int key, unsigned modifiers) {
         if (a.key == key && a.modifiers == modifiers) return a.command;
     // Arrows, Delete and the like on the numeric pad act as the main keys.
     if ((modifiers & AccelKeypad) && !KeypadDistinct(key)) return FindAccelerator(key, modifiers & ~AccelKeypad);
-    return 0;
-}
-
-int FindAccelerator(int key, unsigned modifiers, unsigned scanCode) {
-    if (const int command = FindAccelerator(key, modifiers)) return command;
-    if ((modifiers & AccelShift) && !(modifiers & AccelKeypad))
-        if (const int digit = ShiftedDigitKey(key, scanCode)) return FindAccelerator(digit, modifiers);
     return 0;
 }
 
