@@ -69,6 +69,9 @@ constexpr Accelerator table[] = {
     {KeyF9, AccelShift, CommandSlideOverlappingNotesKey},
     {KeyF9, AccelCtrl | AccelAlt, CommandDragNoteToExtendKey},
     {KeyF10, AccelCtrl | AccelAlt, CommandClickNoteToExtendKey},
+    // The X server takes Ctrl+Alt+F1..F12 as console switches; these two reach the program.
+    {KeyF9, AccelCtrl | AccelShift, CommandDragNoteToExtendKey},
+    {KeyF10, AccelCtrl | AccelShift, CommandClickNoteToExtendKey},
     {KeyF11, AccelNone, CommandCurrentVolumeUpKey},
     {KeyF12, AccelNone, CommandCurrentVolumeDownKey},
     {KeyF11, AccelShift, CommandMelodyVolumeUpKey},
@@ -146,6 +149,10 @@ constexpr Accelerator table[] = {
     {KeyBackspace, AccelNone, CommandRemoveMeasures},
     {KeyInsert, AccelNone, CommandInsertMeasures},
     {KeySpace, AccelNone, CommandSpaceKey},
+    {KeyQ, AccelCtrl, CommandQuitKey},
+    {KeyC, AccelCtrl, CommandCopyEvents},
+    {KeyX, AccelCtrl, CommandCutEvents},
+    {KeyV, AccelCtrl, CommandPasteEvents},
 };
 
 // Keys whose numeric-pad copy is a key of its own in the table.

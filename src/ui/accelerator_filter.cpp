@@ -2,12 +2,17 @@
 // Accelerator keys, taken before any widget sees them, in the main window and its tool windows.
 #include "ui/accelerator_filter.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QWidget>
 #include <utility>
 
 #include "editor/accelerator_table.h"
+#include "editor/clip_actions.h"
 #include "ui/physical_key.h"
 
 namespace tav::ui {
@@ -24,6 +29,12 @@ static_assert(editor::KeySpace == Qt::Key_Space && editor::KeyExclam == Qt::Key_
               editor::KeyF1 == Qt::Key_F1 && editor::KeyF12 == Qt::Key_F12 &&
               editor::KeySlash == Qt::Key_Slash && editor::KeyPercent == Qt::Key_Percent &&
               editor::KeyParenRight == Qt::Key_ParenRight && editor::KeyNumberSign == Qt::Key_NumberSign);
+
+// A widget the user types text into.
+bool IsTextBox(const QObject* widget) {
+    return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget) ||
+           qobject_cast<const QTextEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget);
+}
 
 }  // namespace
 
@@ -78,6 +89,8 @@ bool AcceleratorFilter::eventFilter(QObject* watched, QEvent* event) {
     if (!IsTarget(static_cast<QWidget*>(watched))) return false;
     const int command = AcceleratorCommand(*static_cast<QKeyEvent*>(event), xkbScanCodes_);
     if (command == 0) return false;
+    // Space and the clipboard keys type and copy in a text box.
+    if (editor::TextBoxKeepsKey(command) && IsTextBox(watched)) return false;
     // The override is claimed so no widget shortcut takes the key; the command runs on the press.
     event->accept();
     if (type == QEvent::KeyPress && sink_) sink_(command);

@@ -9,6 +9,7 @@
 #include "editor/command_dispatch.h"
 #include "editor/workspace.h"
 #include "ui/piano_roll_renderer.h"
+#include "ui/system_event_clipboard.h"
 #include "ui/ui_host.h"
 #include "ui/view_pictures.h"
 
@@ -143,12 +144,15 @@ private:
     void PlayOrStop();
     // A command that belongs to a tool window; false when none takes it.
     bool ForwardToToolWindows(int command);
+    // Edit > Paste Events: pastes the clipboard's events, or says why it cannot.
+    void PasteEventsFromClipboard();
 
     editor::Workspace& workspace_;
     UiHost host_;
     ViewBitmaps pictures_;
     PianoRollRenderer renderer_;
     editor::CommandDispatcher dispatcher_;
+    SystemEventClipboard clipboard_;
     PianoRollView* view_ = nullptr;
     QScrollBar* hBar_ = nullptr;
     QScrollBar* vBar_ = nullptr;

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "editor/accelerator_table.h"
+#include "editor/clip_actions.h"
 #include "editor/command.h"
 #include "ui/accelerator_filter.h"
 
@@ -55,11 +56,36 @@ private slots:
     void everyKeyReachesItsCommand() {
         for (const Accelerator& a : AcceleratorTable()) {
             received.clear();
-            QTest::keyClick(field, static_cast<Qt::Key>(a.key), ToQt(a.modifiers));
+            // The keys a text box keeps are tried on the window itself.
+            QWidget* target = TextBoxKeepsKey(a.command) ? static_cast<QWidget*>(main.get()) : field;
+            QTest::keyClick(target, static_cast<Qt::Key>(a.key), ToQt(a.modifiers));
             QVERIFY2(received.size() == 1 && received[0] == a.command,
                      qPrintable(QString("command %1").arg(a.command)));
         }
         QVERIFY(field->text().isEmpty());  // none of them reached the text field
+    }
+
+    // Space types a space and Ctrl+C, Ctrl+X and Ctrl+V copy and paste text in a text box;
+    // Ctrl+Q quits from there as from anywhere.
+    void textBoxesKeepSpaceAndTheClipboardKeys() {
+        QTest::keyClicks(field, "ab");
+        QTest::keyClick(field, Qt::Key_Space);
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier);
+        QTest::keyClick(field, Qt::Key_End);
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(field->text(), QString("ab ab "));
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_X, Qt::ControlModifier);
+        QCOMPARE(field->text(), QString());
+        QVERIFY(received.empty());
+        QTest::keyClick(field, Qt::Key_Q, Qt::ControlModifier);
+        QCOMPARE(received, std::vector<int>{CommandQuitKey});
+        // Elsewhere in the window they are the editor's.
+        received.clear();
+        for (Qt::Key key : {Qt::Key_C, Qt::Key_X, Qt::Key_V}) QTest::keyClick(main.get(), key, Qt::ControlModifier);
+        QTest::keyClick(main.get(), Qt::Key_Space);
+        QCOMPARE(received, (std::vector<int>{CommandCopyEvents, CommandCutEvents, CommandPasteEvents, CommandSpaceKey}));
     }
 
     // Key events as X11 reports them on US, German, French and other layouts: native scan
