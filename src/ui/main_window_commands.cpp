@@ -17,8 +17,8 @@
 #include "song/undo_history.h"
 #include "sound/sound_engine.h"
 #include "ui/dialog_commands.h"
-#include "ui/message_box_caption.h"
 #include "ui/main_window.h"
+#include "ui/message_box_caption.h"
 #include "ui/piano_roll_input.h"
 #include "ui/piano_roll_view.h"
 #include "ui/player_window.h"
@@ -81,8 +81,8 @@ bool MainWindow::ForwardToToolWindows(int command) { return tools_ && tools_->Fo
 void MainWindow::PasteEventsFromClipboard() {
     const editor::PasteOutcome outcome = editor::PasteClipboardEvents(workspace_, host_, clipboard_);
     if (outcome.refusal.empty()) return;
-    QMessageBox box(QMessageBox::Warning, QString::fromUtf8(edit::PasteCaption.data(), qsizetype(edit::PasteCaption.size())),
-                    QString::fromStdString(outcome.refusal), QMessageBox::Ok, this);
+    const QString caption = QString::fromUtf8(edit::PasteCaption.data(), qsizetype(edit::PasteCaption.size()));
+    QMessageBox box(QMessageBox::Warning, caption, QString::fromStdString(outcome.refusal), QMessageBox::Ok, this);
     FitCaption(box);
     box.exec();
 }

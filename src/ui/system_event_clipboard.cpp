@@ -24,7 +24,8 @@ void SystemEventClipboard::Put(const edit::EventClip& clip) {
     const std::vector<std::uint8_t> bytes = edit::EncodeClip(clip);
     const std::string text = edit::ClipText(clip);
     auto* data = new QMimeData;  // the clipboard takes it
-    data->setData(MimeType(), QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
+    data->setData(MimeType(),
+                  QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
     data->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
     QGuiApplication::clipboard()->setMimeData(data);
 }

@@ -137,6 +137,8 @@ TEST(ClipActions, refusedPastesChangeNothingAndSayWhy) {
 }
 
 TEST(ClipActions, textBoxesKeepSpaceAndTheClipboardKeys) {
-    for (int c : {CommandSpaceKey, CommandCopyEvents, CommandCutEvents, CommandPasteEvents}) EXPECT_TRUE(TextBoxKeepsKey(c));
-    for (int c : {CommandQuitKey, CommandUndoKey, CommandFirstSelectTrack, CommandZoomInKey}) EXPECT_FALSE(TextBoxKeepsKey(c));
+    for (int c : {CommandSpaceKey, CommandCopyEvents, CommandCutEvents, CommandPasteEvents})
+        EXPECT_TRUE(TextBoxKeepsKey(c));
+    for (int c : {CommandQuitKey, CommandUndoKey, CommandFirstSelectTrack, CommandZoomInKey})
+        EXPECT_FALSE(TextBoxKeepsKey(c));
 }

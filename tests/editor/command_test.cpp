@@ -95,7 +95,8 @@ TEST(Command, menuKeyTextsAreKeysThatArrive) {
     for (const Accelerator& a : AcceleratorTable()) {
         if (!IsConsoleSwitch(a)) continue;
         bool other = false;
-        for (const Accelerator& b : AcceleratorTable()) other = other || (b.command == a.command && !IsConsoleSwitch(b));
+        for (const Accelerator& b : AcceleratorTable())
+            other = other || (b.command == a.command && !IsConsoleSwitch(b));
         EXPECT_TRUE(other) << a.command;
     }
     EXPECT_EQ(FindAccelerator(KeyF9, AccelCtrl | AccelShift), CommandDragNoteToExtendKey);

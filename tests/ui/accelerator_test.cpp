@@ -85,7 +85,8 @@ private slots:
         received.clear();
         for (Qt::Key key : {Qt::Key_C, Qt::Key_X, Qt::Key_V}) QTest::keyClick(main.get(), key, Qt::ControlModifier);
         QTest::keyClick(main.get(), Qt::Key_Space);
-        QCOMPARE(received, (std::vector<int>{CommandCopyEvents, CommandCutEvents, CommandPasteEvents, CommandSpaceKey}));
+        QCOMPARE(received,
+                 (std::vector<int>{CommandCopyEvents, CommandCutEvents, CommandPasteEvents, CommandSpaceKey}));
     }
 
     // Key events as X11 reports them on US, German, French and other layouts: native scan

@@ -76,8 +76,10 @@ private slots:
         QCOMPARE(undo->text(), QString("&Undo\tCtrl+Z"));
         // Keys that reach the program on every desktop: not Ctrl+Alt+F9 and F10, which the X
         // server takes for console switches.
-        QCOMPARE(window->MenuAction(CommandDragNoteToExtend)->text(), QString("  &Drag Note to Extend\tCtrl+Shift+F9"));
-        QCOMPARE(window->MenuAction(CommandClickNoteToExtend)->text(), QString("  &Click Note to Extend\tCtrl+Shift+F10"));
+        QCOMPARE(window->MenuAction(CommandDragNoteToExtend)->text(),
+                 QString("  &Drag Note to Extend\tCtrl+Shift+F9"));
+        QCOMPARE(window->MenuAction(CommandClickNoteToExtend)->text(),
+                 QString("  &Click Note to Extend\tCtrl+Shift+F10"));
         QCOMPARE(window->MenuAction(CommandQuit)->text(), QString("&Quit\tCtrl+Q"));
         QCOMPARE(window->MenuAction(CommandPlayStop)->text(), QString("&Play / Stop\tSpace"));
         QCOMPARE(window->MenuAction(CommandCopyEvents)->text(), QString("Copy &Events\tCtrl+C"));
