@@ -173,4 +173,11 @@ int FindAccelerator(int key, unsigned modifiers) {
     return 0;
 }
 
+bool TextBoxKeepsKey(int command) {
+    return command == CommandSpaceKey || command == CommandCopyEvents || command == CommandCutEvents ||
+           command == CommandPasteEvents;
+}
+
+bool ActsOnKeyRepeat(int command) { return command != CommandSpaceKey; }
+
 }  // namespace tav::editor

@@ -56,4 +56,11 @@ std::span<const Accelerator> AcceleratorTable();
 // keyboard layout's key press stands for is the ui layer's to decide.
 int FindAccelerator(int key, unsigned modifiers);
 
+// True for the commands of keys a focused text box keeps for itself (Space, and Ctrl+C, Ctrl+X
+// and Ctrl+V, which copy and paste its text there).
+bool TextBoxKeepsKey(int command);
+// False for the commands a held key gives once, not again with each repeat: Space would
+// start and stop the song over and over.
+bool ActsOnKeyRepeat(int command);
+
 }  // namespace tav::editor

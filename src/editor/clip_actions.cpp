@@ -3,7 +3,6 @@
 #include "editor/clip_actions.h"
 
 #include "edit/clip_commands.h"
-#include "editor/command.h"
 #include "editor/workspace.h"
 
 namespace tav::editor {
@@ -31,11 +30,6 @@ PasteOutcome PasteClipboardEvents(Workspace& ws, song::Host& host, const EventCl
     const edit::PasteResult result = edit::PasteCommand(*ws.song, *ws.history, ws.document, host, *read.clip,
                                                         ws.view.scrollX, ws.song->currentTrack);
     return {result.ok(), edit::PasteRefusalText(result)};
-}
-
-bool TextBoxKeepsKey(int command) {
-    return command == CommandSpaceKey || command == CommandCopyEvents || command == CommandCutEvents ||
-           command == CommandPasteEvents;
 }
 
 }  // namespace tav::editor

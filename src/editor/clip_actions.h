@@ -53,8 +53,4 @@ struct PasteOutcome {
 // take changes nothing and says why.
 PasteOutcome PasteClipboardEvents(Workspace& ws, song::Host& host, const EventClipboard& clipboard);
 
-// True for the commands of keys a focused text box keeps for itself (Space, and Ctrl+C, Ctrl+X
-// and Ctrl+V, which copy and paste its text there).
-bool TextBoxKeepsKey(int command);
-
 }  // namespace tav::editor

@@ -12,7 +12,6 @@
 #include <utility>
 
 #include "editor/accelerator_table.h"
-#include "editor/clip_actions.h"
 #include "ui/physical_key.h"
 
 namespace tav::ui {
@@ -93,7 +92,8 @@ bool AcceleratorFilter::eventFilter(QObject* watched, QEvent* event) {
     if (editor::TextBoxKeepsKey(command) && IsTextBox(watched)) return false;
     // The override is claimed so no widget shortcut takes the key; the command runs on the press.
     event->accept();
-    if (type == QEvent::KeyPress && sink_) sink_(command);
+    const bool repeat = static_cast<QKeyEvent*>(event)->isAutoRepeat();
+    if (type == QEvent::KeyPress && sink_ && (!repeat || editor::ActsOnKeyRepeat(command))) sink_(command);
     return true;
 }
 

@@ -25,3 +25,13 @@ TEST(AcceleratorTable, keypadCopiesAndSymbols) {
     EXPECT_EQ(FindAccelerator(KeyExclam, AccelShift), 0);
     EXPECT_EQ(FindAccelerator(Key1, AccelShift), CommandFirstMuteTrack);
 }
+
+TEST(AcceleratorTable, keysTextBoxesKeepAndKeysThatDoNotRepeat) {
+    for (int c : {CommandSpaceKey, CommandCopyEvents, CommandCutEvents, CommandPasteEvents})
+        EXPECT_TRUE(TextBoxKeepsKey(c));
+    for (int c : {CommandQuitKey, CommandUndoKey, CommandFirstSelectTrack, CommandZoomInKey})
+        EXPECT_FALSE(TextBoxKeepsKey(c));
+    EXPECT_FALSE(ActsOnKeyRepeat(CommandSpaceKey));  // a held Space plays once
+    EXPECT_TRUE(ActsOnKeyRepeat(CommandZoomInKey));
+    EXPECT_TRUE(ActsOnKeyRepeat(CommandCurrentVolumeUpKey));
+}

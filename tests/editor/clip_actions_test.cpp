@@ -135,10 +135,3 @@ TEST(ClipActions, refusedPastesChangeNothingAndSayWhy) {
         EXPECT_EQ(song::CountNotes(*f.ws.song, 0), 2) << c.what;
     }
 }
-
-TEST(ClipActions, textBoxesKeepSpaceAndTheClipboardKeys) {
-    for (int c : {CommandSpaceKey, CommandCopyEvents, CommandCutEvents, CommandPasteEvents})
-        EXPECT_TRUE(TextBoxKeepsKey(c));
-    for (int c : {CommandQuitKey, CommandUndoKey, CommandFirstSelectTrack, CommandZoomInKey})
-        EXPECT_FALSE(TextBoxKeepsKey(c));
-}

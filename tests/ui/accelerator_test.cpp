@@ -8,7 +8,6 @@
 #include <QTimer>
 
 #include "editor/accelerator_table.h"
-#include "editor/clip_actions.h"
 #include "editor/command.h"
 #include "ui/accelerator_filter.h"
 
@@ -87,6 +86,20 @@ private slots:
         QTest::keyClick(main.get(), Qt::Key_Space);
         QCOMPARE(received,
                  (std::vector<int>{CommandCopyEvents, CommandCutEvents, CommandPasteEvents, CommandSpaceKey}));
+    }
+
+    // A held Space starts the song once; a held F7 goes on zooming.
+    void heldSpaceActsOnce() {
+        for (Qt::Key key : {Qt::Key_Space, Qt::Key_F7}) {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+            QApplication::sendEvent(main.get(), &press);
+            for (int i = 0; i < 3; ++i) {
+                QKeyEvent repeat(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
+                QApplication::sendEvent(main.get(), &repeat);
+            }
+        }
+        QCOMPARE(received, (std::vector<int>{CommandSpaceKey, CommandZoomInKey, CommandZoomInKey, CommandZoomInKey,
+                                             CommandZoomInKey}));
     }
 
     // Key events as X11 reports them on US, German, French and other layouts: native scan
