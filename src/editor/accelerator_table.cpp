@@ -69,6 +69,9 @@ constexpr Accelerator table[] = {
     {KeyF9, AccelShift, CommandSlideOverlappingNotesKey},
     {KeyF9, AccelCtrl | AccelAlt, CommandDragNoteToExtendKey},
     {KeyF10, AccelCtrl | AccelAlt, CommandClickNoteToExtendKey},
+    // The X server takes Ctrl+Alt+F1..F12 as console switches; these two reach the program.
+    {KeyF9, AccelCtrl | AccelShift, CommandDragNoteToExtendKey},
+    {KeyF10, AccelCtrl | AccelShift, CommandClickNoteToExtendKey},
     {KeyF11, AccelNone, CommandCurrentVolumeUpKey},
     {KeyF12, AccelNone, CommandCurrentVolumeDownKey},
     {KeyF11, AccelShift, CommandMelodyVolumeUpKey},
@@ -146,32 +149,16 @@ constexpr Accelerator table[] = {
     {KeyBackspace, AccelNone, CommandRemoveMeasures},
     {KeyInsert, AccelNone, CommandInsertMeasures},
     {KeySpace, AccelNone, CommandSpaceKey},
+    {KeyQ, AccelCtrl, CommandQuitKey},
+    {KeyC, AccelCtrl, CommandCopyEvents},
+    {KeyX, AccelCtrl, CommandCutEvents},
+    {KeyV, AccelCtrl, CommandPasteEvents},
 };
 
 // Keys whose numeric-pad copy is a key of its own in the table.
 bool KeypadDistinct(int key) {
     return (key >= Key0 && key <= Key9) || key == KeyPlus || key == KeyPeriod ||
            key == KeyMinus || key == KeyAsterisk || key == KeySlash;
-}
-
-// The digit under a shifted symbol: by the physical key (X11 key codes 10..19 are the digit
-// row "1".."0"), else by the usual symbols of that row.
-int ShiftedDigitKey(int key, unsigned scanCode) {
-    if (scanCode >= 10 && scanCode <= 18) return Key1 + static_cast<int>(scanCode - 10);
-    if (scanCode == 19) return Key0;
-    switch (key) {
-    case KeyExclam: return Key1;
-    case KeyAtSign: return Key2;
-    case KeyNumberSign: return Key3;
-    case KeyDollar: return Key4;
-    case KeyPercent: return Key5;
-    case KeyAsciiCircum: return Key6;
-    case KeyAmpersand: return Key7;
-    case KeyAsterisk: return Key8;
-    case KeyParenLeft: return Key9;
-    case KeyParenRight: return Key0;
-    default: return 0;
-    }
 }
 
 }  // namespace
@@ -186,11 +173,11 @@ int FindAccelerator(int key, unsigned modifiers) {
     return 0;
 }
 
-int FindAccelerator(int key, unsigned modifiers, unsigned scanCode) {
-    if (const int command = FindAccelerator(key, modifiers)) return command;
-    if ((modifiers & AccelShift) && !(modifiers & AccelKeypad))
-        if (const int digit = ShiftedDigitKey(key, scanCode)) return FindAccelerator(digit, modifiers);
-    return 0;
+bool TextBoxKeepsKey(int command) {
+    return command == CommandSpaceKey || command == CommandCopyEvents || command == CommandCutEvents ||
+           command == CommandPasteEvents;
 }
+
+bool ActsOnKeyRepeat(int command) { return command != CommandSpaceKey; }
 
 }  // namespace tav::editor

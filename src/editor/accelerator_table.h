@@ -52,11 +52,15 @@ struct Accelerator {
 
 std::span<const Accelerator> AcceleratorTable();
 
-// The command of a key press, or 0 when the table has none. Shift+digit is recognised by its
-// digit whatever symbol the keyboard layout puts on it.
+// The command of a key with these modifiers, or 0 when the table has none. Which key a
+// keyboard layout's key press stands for is the ui layer's to decide.
 int FindAccelerator(int key, unsigned modifiers);
-// Also a shifted digit whose key code is the symbol of the keyboard layout; `scanCode` is the
-// physical key's native code (0 when unknown).
-int FindAccelerator(int key, unsigned modifiers, unsigned scanCode);
+
+// True for the commands of keys a focused text box keeps for itself (Space, and Ctrl+C, Ctrl+X
+// and Ctrl+V, which copy and paste its text there).
+bool TextBoxKeepsKey(int command);
+// False for the commands a held key gives once, not again with each repeat: Space would
+// start and stop the song over and over.
+bool ActsOnKeyRepeat(int command);
 
 }  // namespace tav::editor

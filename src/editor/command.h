@@ -30,6 +30,7 @@ enum Command : int {
     CommandLastRecent = song::FirstRecentCommand + song::RecentFileCount - 1,
     CommandFirstRecentKey = song::FirstRecentAccelerator,  // Ctrl+Shift+Home: recent slot 0
     CommandQuit = 40008,  // File > Quit
+    CommandQuitKey = 40009,  // Ctrl+Q; also while the song plays, as the window's close button
     // Song Configuration
     CommandInstruments = 40005,  // Song Configuration > Instruments
     CommandInstrumentsKey = 40027,  // F1
@@ -47,6 +48,9 @@ enum Command : int {
     CommandSelectAllKey = 40112,  // Ctrl+A
     CommandDeselect = 40111,  // Edit > Deselect
     CommandDeselectKey = 40113,  // Ctrl+D
+    CommandCutEvents = 40117,  // Edit > Cut Events; also Ctrl+X
+    CommandCopyEvents = 40116,  // Edit > Copy Events; also Ctrl+C
+    CommandPasteEvents = 40120,  // Edit > Paste Events; also Ctrl+V
     CommandCopy = 40012,  // Edit > Copy
     CommandCopyKey = 40047,  // Ctrl+F2
     CommandMultiCopy = 40019,  // Edit > Multi-Copy
@@ -76,6 +80,7 @@ enum Command : int {
     CommandLastAddVolumeAltKey = 40279,
     CommandMenuBarBar = 40254,  // the grey "|" between the menus
     // Operations
+    CommandPlayStop = 40099,  // Operations > Play / Stop: the player's Play, or Stop while playing
     CommandCurrentTrackHeading = 40145,  // the inactive "Current Track" heading
     CommandCurrentPanRight = 40049,  // Operations > Current Track > Pan Right
     CommandCurrentPanRightKey = 40096,  // Ctrl+Shift+R
@@ -141,9 +146,9 @@ enum Command : int {
     CommandAlwaysCurrentTrack = 40118,  // Preferences > Always Select Current Track
     CommandAlwaysCurrentTrackKey = 40119,  // Ctrl+T
     CommandDragNoteToExtend = 40139,  // Preferences > Drag Note to Extend
-    CommandDragNoteToExtendKey = 40140,  // Ctrl+Alt+F9
+    CommandDragNoteToExtendKey = 40140,  // Ctrl+Alt+F9 and Ctrl+Shift+F9 (the X server takes Ctrl+Alt+F9)
     CommandClickNoteToExtend = 40287,  // Preferences > Click Note to Extend
-    CommandClickNoteToExtendKey = 40288,  // Ctrl+Alt+F10
+    CommandClickNoteToExtendKey = 40288,  // Ctrl+Alt+F10 and Ctrl+Shift+F10
     CommandKeyboardDuringPlayback = 40143,  // Preferences > Allow Keyboard During Playback
     CommandRebuildNoteMemory = 40103,  // Preferences > Memory > Rebuild Note Memory
     CommandStopAllNotes = 40138,  // Preferences > Memory > Stop All Notes
@@ -165,7 +170,7 @@ enum Command : int {
     CommandPlayKey = 40101,  // Alt+Right: the player's Play
     CommandToStartKey = 40102,  // Alt+Left: the player's Start
     CommandToStartCtrlKey = 40123,  // Ctrl+Left: the player's Start
-    CommandSpaceKey = 40136,  // Space: nothing
+    CommandSpaceKey = 40136,  // Space: Play / Stop, unless a text box has the focus
     CommandFirstDuplicateCurrent = 40148,  // Num1..Num6 (every 4th): "+1".."+16", current track
     CommandFirstDuplicateShifted = 40149,  // Shift+Num1..Num6: nothing, every 4th number
     CommandFirstDuplicateAll = 40150,  // Ctrl+Num1..Num6 (every 4th): "+1".."+16", all tracks

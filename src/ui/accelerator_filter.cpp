@@ -2,12 +2,17 @@
 // Accelerator keys, taken before any widget sees them, in the main window and its tool windows.
 #include "ui/accelerator_filter.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QWidget>
 #include <utility>
 
 #include "editor/accelerator_table.h"
+#include "ui/physical_key.h"
 
 namespace tav::ui {
 namespace {
@@ -24,7 +29,14 @@ static_assert(editor::KeySpace == Qt::Key_Space && editor::KeyExclam == Qt::Key_
               editor::KeySlash == Qt::Key_Slash && editor::KeyPercent == Qt::Key_Percent &&
               editor::KeyParenRight == Qt::Key_ParenRight && editor::KeyNumberSign == Qt::Key_NumberSign);
 
-// The AcceleratorModifier bits of a key event.
+// A widget the user types text into.
+bool IsTextBox(const QObject* widget) {
+    return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget) ||
+           qobject_cast<const QTextEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget);
+}
+
+}  // namespace
+
 unsigned AcceleratorModifiers(const QKeyEvent& event) {
     const Qt::KeyboardModifiers m = event.modifiers();
     unsigned bits = editor::AccelNone;
@@ -35,14 +47,30 @@ unsigned AcceleratorModifiers(const QKeyEvent& event) {
     return bits;
 }
 
-}  // namespace
-
-int KeyCommand(const QKeyEvent& event) {
-    return editor::FindAccelerator(event.key(), AcceleratorModifiers(event), event.nativeScanCode());
+int AcceleratorCommand(const QKeyEvent& event, bool xkbScanCodes) {
+    const unsigned modifiers = AcceleratorModifiers(event);
+    const int key = event.key();
+    // The numeric pad has keys of its own in the table; they count as the layout reports them.
+    const int position = (modifiers & editor::AccelKeypad) ? 0 : ScanCodePosition(event.nativeScanCode(), xkbScanCodes);
+    const int usKey = UsKeyAt(position);
+    const bool plain = !(modifiers & (editor::AccelCtrl | editor::AccelAlt)) && !event.modifiers().testFlag(Qt::GroupSwitchModifier);
+    // The track, mute and pointer keys stay where a US keyboard has them: on other layouts the
+    // letter typed there may be a piano key's, and the digit row may type symbols.
+    if (position != 0 && plain && (IsLetterOrDigitKey(usKey) || IsLetterOrDigitKey(key)))
+        return IsLetterOrDigitKey(usKey) ? editor::FindAccelerator(usKey, modifiers) : 0;
+    if (const int command = editor::FindAccelerator(key, modifiers)) return command;
+    if (modifiers & editor::AccelKeypad) return 0;
+    int digit = 0;
+    if (position != 0)
+        digit = usKey;
+    else if (modifiers & editor::AccelShift)
+        digit = UsKeyAt(UsPositionOf(key));
+    return IsDigitKey(digit) && digit != key ? editor::FindAccelerator(digit, modifiers) : 0;
 }
 
-AcceleratorFilter::AcceleratorFilter(QWidget& mainWindow, std::function<void(int)> sink, QObject* parent)
-    : QObject(parent), mainWindow_(&mainWindow), sink_(std::move(sink)) {}
+AcceleratorFilter::AcceleratorFilter(QWidget& mainWindow, std::function<void(int)> sink, bool xkbScanCodes,
+                                     QObject* parent)
+    : QObject(parent), mainWindow_(&mainWindow), sink_(std::move(sink)), xkbScanCodes_(xkbScanCodes) {}
 
 bool AcceleratorFilter::IsTarget(const QWidget* widget) const {
     if (!widget || !mainWindow_) return false;
@@ -58,11 +86,14 @@ bool AcceleratorFilter::eventFilter(QObject* watched, QEvent* event) {
     if (!watched->isWidgetType() || QApplication::activeModalWidget() || QApplication::activePopupWidget())
         return false;
     if (!IsTarget(static_cast<QWidget*>(watched))) return false;
-    const int command = KeyCommand(*static_cast<QKeyEvent*>(event));
+    const int command = AcceleratorCommand(*static_cast<QKeyEvent*>(event), xkbScanCodes_);
     if (command == 0) return false;
+    // Space and the clipboard keys type and copy in a text box.
+    if (editor::TextBoxKeepsKey(command) && IsTextBox(watched)) return false;
     // The override is claimed so no widget shortcut takes the key; the command runs on the press.
     event->accept();
-    if (type == QEvent::KeyPress && sink_) sink_(command);
+    const bool repeat = static_cast<QKeyEvent*>(event)->isAutoRepeat();
+    if (type == QEvent::KeyPress && sink_ && (!repeat || editor::ActsOnKeyRepeat(command))) sink_(command);
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "editor/command_dispatch.h"
 #include "editor/workspace.h"
 #include "ui/piano_roll_renderer.h"
+#include "ui/system_event_clipboard.h"
 #include "ui/ui_host.h"
 #include "ui/view_pictures.h"
 
@@ -151,12 +152,15 @@ private:
     bool ForwardToToolWindows(int command);
     // A shown, unmaximised window whose frame reaches past its screen's free area is fitted in.
     void KeepFrameOnScreen();
+    // Edit > Paste Events: pastes the clipboard's events, or says why it cannot.
+    void PasteEventsFromClipboard();
 
     editor::Workspace& workspace_;
     UiHost host_;
     ViewBitmaps pictures_;
     PianoRollRenderer renderer_;
     editor::CommandDispatcher dispatcher_;
+    SystemEventClipboard clipboard_;
     PianoRollView* view_ = nullptr;
     QScrollBar* hBar_ = nullptr;
     QScrollBar* vBar_ = nullptr;

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's command table: which command numbers run which operation, and when.
 #include <QApplication>
+#include <QMessageBox>
 #include <initializer_list>
 
+#include "edit/clip_commands.h"
 #include "edit/range_edit.h"
 #include "edit/resolution.h"
 #include "edit/selection.h"
 #include "edit/volume_shape.h"
+#include "editor/clip_actions.h"
 #include "editor/command.h"
 #include "editor/document_commands.h"
 #include "editor/track_selection.h"
@@ -15,6 +18,7 @@
 #include "sound/sound_engine.h"
 #include "ui/dialog_commands.h"
 #include "ui/main_window.h"
+#include "ui/message_box_caption.h"
 #include "ui/piano_roll_input.h"
 #include "ui/piano_roll_view.h"
 #include "ui/player_window.h"
@@ -74,6 +78,15 @@ void MainWindow::PlayOrStop() { ForwardToToolWindows(workspace_.Playing() ? Play
 
 bool MainWindow::ForwardToToolWindows(int command) { return tools_ && tools_->Forward(command); }
 
+void MainWindow::PasteEventsFromClipboard() {
+    const editor::PasteOutcome outcome = editor::PasteClipboardEvents(workspace_, host_, clipboard_);
+    if (outcome.refusal.empty()) return;
+    const QString caption = QString::fromUtf8(edit::PasteCaption.data(), qsizetype(edit::PasteCaption.size()));
+    QMessageBox box(QMessageBox::Warning, caption, QString::fromStdString(outcome.refusal), QMessageBox::Ok, this);
+    FitCaption(box);
+    box.exec();
+}
+
 void MainWindow::ExportWav() {
     DialogWavExportPrompts prompts(this);
     ExportWavCommand(workspace_, *instruments_, *wavOptions_, this, prompts);
@@ -97,8 +110,12 @@ void MainWindow::BuildCommands() {
     d.Add(editor::CommandZoomIn, editor::CommandZoomOutKey, true,
           [this](int c) { Zoom(c == editor::CommandZoomIn || c == editor::CommandZoomInKey); });
 
+    // Space and its menu item play and stop; Ctrl+Q quits as the window's close button does.
+    each({CommandSpaceKey, CommandPlayStop}, true, [this](int) { PlayOrStop(); });
+    each({CommandQuitKey}, true, [this](int) { close(); });
+
     // Numbers that do nothing.
-    for (int c : {CommandSpaceKey, CommandMenuBarBar, CommandResolutionBlank}) d.AddNothing(c, c);
+    for (int c : {CommandMenuBarBar, CommandResolutionBlank}) d.AddNothing(c, c);
     for (int i = 0; i < 6; ++i) {
         const int shifted = DuplicateKeyCommand(CommandFirstDuplicateShifted, i);
         const int ctrlShifted = DuplicateKeyCommand(CommandFirstDuplicateCtrlShifted, i);
@@ -137,6 +154,11 @@ void MainWindow::BuildCommands() {
     });
 
     each({CommandExportWav}, false, [this](int) { ExportWav(); });
+
+    // The selected events through the system clipboard; refused while playing like the other edits.
+    each({CommandCopyEvents}, false, [this](int) { editor::CopySelectedEvents(workspace_, clipboard_); });
+    each({CommandCutEvents}, false, [this](int) { editor::CutSelectedEvents(workspace_, host_, clipboard_); });
+    each({CommandPasteEvents}, false, [this](int) { PasteEventsFromClipboard(); });
 
     // Alt+Right plays, Alt+Left and Ctrl+Left go to the start, through the player.
     each({CommandPlayKey}, false, [this](int) { ForwardToToolWindows(PlayerPlay); });

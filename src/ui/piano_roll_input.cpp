@@ -13,45 +13,10 @@
 
 #include "editor/workspace.h"
 #include "song/song.h"
+#include "ui/physical_key.h"
 
 namespace tav::ui {
 namespace {
-
-// X11 and Wayland key codes are the input event codes plus 8.
-constexpr unsigned XkbOffset = 8;
-
-// Where a key sits on a US keyboard, for platforms that report no scan codes.
-int UsPositionOf(int qtKey) {
-    switch (qtKey) {
-    case Qt::Key_Z: return 44;
-    case Qt::Key_S: return 31;
-    case Qt::Key_X: return 45;
-    case Qt::Key_C: return 46;
-    case Qt::Key_F: return 33;
-    case Qt::Key_V: return 47;
-    case Qt::Key_G: return 34;
-    case Qt::Key_B: return 48;
-    case Qt::Key_N: return 49;
-    case Qt::Key_J: return 36;
-    case Qt::Key_M: return 50;
-    case Qt::Key_K: return 37;
-    case Qt::Key_Comma:
-    case Qt::Key_Less: return 51;
-    case Qt::Key_L: return 38;
-    case Qt::Key_Period:
-    case Qt::Key_Greater: return 52;
-    case Qt::Key_Slash:
-    case Qt::Key_Question: return 53;
-    case Qt::Key_Apostrophe:
-    case Qt::Key_QuoteDbl: return 40;
-    case Qt::Key_Backslash:
-    case Qt::Key_Bar: return 43;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab: return editor::PhysicalTab;
-    case Qt::Key_Shift: return editor::PhysicalLeftShift;
-    default: return 0;
-    }
-}
 
 bool IsTab(int qtKey) { return qtKey == Qt::Key_Tab || qtKey == Qt::Key_Backtab; }
 
@@ -59,17 +24,6 @@ bool IsTab(int qtKey) { return qtKey == Qt::Key_Tab || qtKey == Qt::Key_Backtab;
 int TrackAfter(int t, int d) { return ((t + d) % song::TrackCount + song::TrackCount) % song::TrackCount; }
 
 }  // namespace
-
-int PhysicalKeyCode(unsigned nativeScanCode, int qtKey, bool xkbScanCodes) {
-    if (xkbScanCodes && nativeScanCode > XkbOffset && nativeScanCode - XkbOffset < editor::PhysicalKeyCount)
-        return static_cast<int>(nativeScanCode - XkbOffset);
-    return UsPositionOf(qtKey);
-}
-
-bool NativeScanCodesAreXkb() {
-    const QString platform = QGuiApplication::platformName();
-    return platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"));
-}
 
 PianoRollInput::PianoRollInput(editor::Workspace& workspace, song::Host& host, QWidget& view,
                                editor::PianoRollWindow& window, QObject* parent)

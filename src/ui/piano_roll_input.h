@@ -15,13 +15,6 @@ namespace tav::ui {
 
 // Commands of the keys P and O: a left or a right press where the mouse pointer is.
 
-// The physical key code (see PhysicalKey) of a key event. With xkbScanCodes (X11, Wayland)
-// the native scan code less 8 is taken; otherwise, or when the platform gives none, the key's
-// place on a US keyboard is inferred from its Qt key. 0 when neither is known.
-int PhysicalKeyCode(unsigned nativeScanCode, int qtKey, bool xkbScanCodes);
-// True when this session's native scan codes are xkb key codes.
-bool NativeScanCodesAreXkb();
-
 // An event filter for the piano-roll view (mouse and keys) and the main window (keys).
 // Left, right and middle presses (double clicks count as presses), moves and releases go to
 // the MouseEditor; the back and forward side buttons select the next and the previous track

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The accelerator table's lookup: exact modifiers, the numeric pad and shifted digits.
+// The accelerator table's lookup: exact modifiers and the numeric pad.
 #include <gtest/gtest.h>
 
 #include "editor/accelerator_table.h"
@@ -17,10 +17,21 @@ TEST(AcceleratorTable, lookupRules) {
     EXPECT_EQ(FindAccelerator(Key5, AccelCtrl | AccelAlt), CommandFirstAddVolumeAltKey + 5);
 }
 
-TEST(AcceleratorTable, shiftedDigitsByPlaceOrSymbol) {
-    // Shift+1 arrives as the layout's symbol on that key: found by the physical key (X11 code
-    // 10 is "1") or, without one, by the usual symbol.
-    EXPECT_EQ(FindAccelerator(KeyExclam, AccelShift, 0), CommandFirstMuteTrack);
-    EXPECT_EQ(FindAccelerator(KeyAmpersand, AccelShift, 10), CommandFirstMuteTrack);
-    EXPECT_EQ(FindAccelerator(KeyExclam, AccelNone, 0), 0);
+TEST(AcceleratorTable, keypadCopiesAndSymbols) {
+    // Delete and the arrows on the numeric pad act as the main keys; its digits are keys of their own.
+    EXPECT_EQ(FindAccelerator(KeyDelete, AccelKeypad), CommandClearMeasures);
+    EXPECT_EQ(FindAccelerator(Key7, AccelKeypad), CommandSelectMeasures1);
+    // A symbol is no digit here: which key a layout's symbol stands for is decided before the table.
+    EXPECT_EQ(FindAccelerator(KeyExclam, AccelShift), 0);
+    EXPECT_EQ(FindAccelerator(Key1, AccelShift), CommandFirstMuteTrack);
+}
+
+TEST(AcceleratorTable, keysTextBoxesKeepAndKeysThatDoNotRepeat) {
+    for (int c : {CommandSpaceKey, CommandCopyEvents, CommandCutEvents, CommandPasteEvents})
+        EXPECT_TRUE(TextBoxKeepsKey(c));
+    for (int c : {CommandQuitKey, CommandUndoKey, CommandFirstSelectTrack, CommandZoomInKey})
+        EXPECT_FALSE(TextBoxKeepsKey(c));
+    EXPECT_FALSE(ActsOnKeyRepeat(CommandSpaceKey));  // a held Space plays once
+    EXPECT_TRUE(ActsOnKeyRepeat(CommandZoomInKey));
+    EXPECT_TRUE(ActsOnKeyRepeat(CommandCurrentVolumeUpKey));
 }

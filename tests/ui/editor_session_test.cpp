@@ -226,6 +226,33 @@ private slots:
         QVERIFY(QFile::exists(QString::fromStdString(Settings())));
     }
 
+    // Space plays and stops as F5 does; Ctrl+Q closes through the unsaved-changes question, also
+    // while the song plays.
+    void spacePlaysAndStopsAndCtrlQQuits() {
+        auto s = Start();
+        MainWindow& w = s->window();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.activateWindow();
+        w.pianoRoll()->setFocus();
+        QTest::keyClick(w.pianoRoll(), Qt::Key_Space);
+        QVERIFY(s->engine()->playing());
+        QTest::keyClick(w.pianoRoll(), Qt::Key_Space);
+        QVERIFY(!s->engine()->playing());
+        QTest::keyClick(&s->window().tools()->player(), Qt::Key_Space);
+        QVERIFY(s->engine()->playing());
+        int asked = 0;
+        w.askToSaveChanges = [&asked] { return ++asked == 2; };
+        QTest::keyClick(w.pianoRoll(), Qt::Key_Q, Qt::ControlModifier);
+        QCOMPARE(asked, 1);
+        QVERIFY(w.isVisible());
+        QVERIFY(s->engine()->playing());
+        QTest::keyClick(w.pianoRoll(), Qt::Key_Q, Qt::ControlModifier);
+        QCOMPARE(asked, 2);
+        QVERIFY(!w.isVisible());
+        QVERIFY(!s->engine()->playing());
+        QVERIFY(QFile::exists(QString::fromStdString(Settings())));
+    }
+
     void playKeysDisableTheMenusAndRecentFilesStopPlayback() {
         const std::string path = dir->filePath("recent.tav").toStdString();
         auto other = std::make_unique<song::Song>();

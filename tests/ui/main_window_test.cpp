@@ -74,6 +74,15 @@ private slots:
         QAction* undo = window->MenuAction(CommandUndo);
         QVERIFY(undo);
         QCOMPARE(undo->text(), QString("&Undo\tCtrl+Z"));
+        // Keys that reach the program on every desktop: not Ctrl+Alt+F9 and F10, which the X
+        // server takes for console switches.
+        QCOMPARE(window->MenuAction(CommandDragNoteToExtend)->text(),
+                 QString("  &Drag Note to Extend\tCtrl+Shift+F9"));
+        QCOMPARE(window->MenuAction(CommandClickNoteToExtend)->text(),
+                 QString("  &Click Note to Extend\tCtrl+Shift+F10"));
+        QCOMPARE(window->MenuAction(CommandQuit)->text(), QString("&Quit\tCtrl+Q"));
+        QCOMPARE(window->MenuAction(CommandPlayStop)->text(), QString("&Play / Stop\tSpace"));
+        QCOMPARE(window->MenuAction(CommandCopyEvents)->text(), QString("Copy &Events\tCtrl+C"));
         QVERIFY(!undo->isEnabled());
         QVERIFY(!window->MenuAction(CommandFirstExistingVolume + 13)->isEnabled());  // "(none)" items
         QVERIFY(!window->MenuAction(CommandExistingVolumeHeading)->isEnabled());  // a heading
@@ -131,6 +140,8 @@ private slots:
         QCOMPARE(window->Dispatch(CommandFirstRecentKey, true), CommandResult::RefusedWhilePlaying);
         QCOMPARE(window->Dispatch(CommandThemes, true), CommandResult::RefusedWhilePlaying);  // Themes
         QCOMPARE(window->Dispatch(CommandFirstAddVolumeKey + 2, true), CommandResult::RefusedWhilePlaying);  // Ctrl+3
+        for (int c : {CommandCopyEvents, CommandCutEvents, CommandPasteEvents})  // Ctrl+C, Ctrl+X, Ctrl+V
+            QCOMPARE(window->Dispatch(c, true), CommandResult::RefusedWhilePlaying);
         QCOMPARE(ws->selection.track, edit::NoSelection);
         QCOMPARE(window->Dispatch(CommandFirstAddVolumeAltKey + 5, false), CommandResult::Nothing);  // Ctrl+Alt+5
         QCOMPARE(window->Dispatch(CommandFirstDuplicateShifted, false), CommandResult::Nothing);  // Shift+Num1
@@ -157,7 +168,8 @@ private slots:
         });
         closer.start(5);
         for (const MenuEntry& e : MainMenuTable())
-            if (e.kind == MenuEntryKind::Item && e.command != CommandQuit)
+            if (e.kind == MenuEntryKind::Item && e.command != CommandQuit &&
+                e.command != CommandPlayStop)  // Play / Stop would start the song
                 QVERIFY(window->Dispatch(e.command, false) != CommandResult::NotYet);
         QVERIFY(dialogs >= 15);
     }
@@ -245,6 +257,7 @@ private slots:
         });
         closer.start(5);
         for (const Accelerator& a : AcceleratorTable()) {
+            if (a.command == CommandQuitKey) continue;  // closes the window
             const CommandResult r = window->Dispatch(a.command, false);
             if (r == CommandResult::NotYet) QFAIL(qPrintable(QString("command %1 does nothing yet").arg(a.command)));
         }

@@ -10,6 +10,7 @@
 #include "editor/command.h"
 #include "editor/mouse_fixture.h"
 #include "editor/playing_keyboard.h"
+#include "ui/physical_key.h"
 #include "ui/piano_roll_input.h"
 
 using namespace tav;
@@ -23,6 +24,7 @@ namespace {
 
 // Physical codes of two keys.
 constexpr int KeyZ = 44;
+constexpr int KeyA = 30;
 
 }  // namespace
 
@@ -125,8 +127,29 @@ private slots:
         QCOMPARE(PhysicalKeyCode(0, Qt::Key_Less, false), 51);
         QCOMPARE(PhysicalKeyCode(0, Qt::Key_Backtab, false), PhysicalTab);
         QCOMPARE(PhysicalKeyCode(0, Qt::Key_Shift, false), PhysicalLeftShift);
-        QCOMPARE(PhysicalKeyCode(0, Qt::Key_A, false), 0);
-        QCOMPARE(PhysicalKeyCode(300, Qt::Key_A, true), 0);
+        QCOMPARE(PhysicalKeyCode(0, Qt::Key_A, false), KeyA);
+        QCOMPARE(PhysicalKeyCode(0, Qt::Key_F1, false), 0);
+        QCOMPARE(PhysicalKeyCode(300, Qt::Key_F1, true), 0);
+        QCOMPARE(PhysicalKeyCode(8, Qt::Key_F1, true), 0);
+    }
+
+    // One place per key in the US table, found again from either of its two symbols.
+    void usTableRoundTrips() {
+        int keys = 0;
+        for (int code = 0; code < PhysicalKeyCount; ++code) {
+            const int key = UsKeyAt(code);
+            if (key == 0) continue;
+            ++keys;
+            QCOMPARE(UsPositionOf(key), code);
+        }
+        QCOMPARE(keys, 49);
+        QCOMPARE(UsPositionOf(Qt::Key_Exclam), 2);
+        QCOMPARE(UsKeyAt(11), int(Qt::Key_0));
+        QCOMPARE(UsKeyAt(UsPositionOf(Qt::Key_ParenRight)), int(Qt::Key_0));
+        QCOMPARE(UsKeyAt(UsPositionOf(Qt::Key_Question)), int(Qt::Key_Slash));
+        QCOMPARE(UsKeyAt(21), int(Qt::Key_Y));
+        QCOMPARE(UsKeyAt(44), int(Qt::Key_Z));
+        QCOMPARE(UsPositionOf(0), 0);
     }
 };
 
