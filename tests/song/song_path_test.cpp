@@ -3,6 +3,7 @@
 #include "song/song_path.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -35,7 +36,8 @@ TEST(SongPath, CurrentFolderIsTheBaseAndLinksAreNotFollowed) {
     const std::filesystem::path here = std::filesystem::current_path();
     EXPECT_EQ(AbsolutePath("x.tav"), (here / "x.tav").string());
     // A link in the path stays in it: the title and the recent list show what the user typed.
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "tavrelo_song_path_test";
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                        ("tavrelo_song_path_test_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "real");
     std::filesystem::create_directory_symlink(dir / "real", dir / "link");

@@ -14,6 +14,8 @@
 #include <iterator>
 #include <thread>
 
+#include <unistd.h>
+
 #include "sound/song_fixture.h"
 #include "sound/test_instruments.h"
 
@@ -35,8 +37,10 @@ struct StemFixture : ::testing::Test {
     std::vector<StemJob> jobs;
 
     void SetUp() override {
+        // A folder of this process's own: test runs of several builds may share /tmp.
         dir = fs::path(::testing::TempDir()) /
-              ("stems_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("stems_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+               std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
         song->wait = 20;
