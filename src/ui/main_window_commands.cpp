@@ -155,7 +155,7 @@ void MainWindow::BuildCommands() {
 
     // The dialogs, and the commands still to come from the document and tool windows.
     for (int c : {editor::CommandNew, editor::CommandNewKey, editor::CommandOpen, editor::CommandOpenKey, CommandFirstRecentKey, editor::CommandSave,
-                  editor::CommandSaveKey, editor::CommandSaveAs, editor::CommandSaveAsKey, CommandExportMidi, CommandExportMidiKey,
+                  editor::CommandSaveKey, editor::CommandSaveAs, editor::CommandSaveAsKey, CommandImportMidi, CommandExportMidi, CommandExportMidiKey,
                   CommandClearRecentFiles, CommandInstruments, CommandInstrumentsKey, CommandSongProperties,
                   CommandSongPropertiesKey, CommandDefaultPanVolume, CommandDefaultPanVolumeKey, CommandMemoryUsage,
                   CommandRebuildNoteMemory, CommandCopy, CommandCopyKey, CommandMultiCopy, CommandMultiCopyKey,
