@@ -22,7 +22,7 @@ constexpr MenuEntry menu[] = {
     {K::Separator, 0, "", false, false},
     {K::Heading, CommandExportHeading, "Export", true, false},
     {K::Item, CommandExportMidi, "  &MIDI File (*.mid)...\tCtrl+Alt+M", false, false},
-    {K::Item, CommandExportWav, "  &WAV File (*.wav)...", false, false},
+    {K::Item, CommandExportWav, "  &Audio File (WAV, FLAC, Ogg, MP3)...", false, false},
     {K::Separator, 0, "", false, false},
     {K::Heading, CommandRecentHeading, "Recent Files", true, false},
     {K::Item, CommandFirstRecent, "  1", false, false},

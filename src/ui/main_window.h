@@ -23,7 +23,6 @@ namespace tav::editor {
 }  // namespace tav::editor
 
 namespace tav::editor {
-struct WavExportOptions;
 struct DocumentContext;
 }  // namespace tav::editor
 
@@ -157,7 +156,6 @@ private:
     std::unique_ptr<DialogContext> dialogs_;
     std::unique_ptr<editor::DocumentContext> documents_;
     std::unique_ptr<ToolWindows> tools_;
-    std::unique_ptr<editor::WavExportOptions> wavOptions_;
     std::unique_ptr<sound::BuiltinInstruments> instruments_;
     std::unique_ptr<PianoRollInput> input_;
     bool syncing_ = false;

@@ -76,7 +76,7 @@ bool MainWindow::ForwardToToolWindows(int command) { return tools_ && tools_->Fo
 
 void MainWindow::ExportWav() {
     DialogWavExportPrompts prompts(this);
-    ExportWavCommand(workspace_, *instruments_, *wavOptions_, this, prompts);
+    ExportWavCommand(workspace_, *instruments_, this, prompts, host_);
 }
 
 void MainWindow::BuildCommands() {
