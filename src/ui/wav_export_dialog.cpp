@@ -218,6 +218,12 @@ QString DialogWavExportPrompts::ChooseFile(const QString& proposed, sound::Audio
     return ChooseAudioFile(owner_, proposed, format);
 }
 
+bool DialogWavExportPrompts::ConfirmReplace(const QString& path) {
+    const QString question = QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName());
+    return QMessageBox::question(owner_, Title(), question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
+           QMessageBox::Yes;
+}
+
 void DialogWavExportPrompts::ShowError(const QString& text) { QMessageBox::warning(owner_, Title(), text); }
 
 editor::WavExportResult ExportWavCommand(editor::Workspace& workspace, const sound::InstrumentSource& source,
@@ -229,13 +235,15 @@ editor::WavExportResult ExportWavCommand(editor::Workspace& workspace, const sou
     const QString answer = prompts.ChooseFile(ProposedName(workspace, chosen.format), filter);
     if (answer.isEmpty()) return editor::WavExportResult::Cancelled;
     const editor::ExportTarget target = editor::ExportTargetFor(answer.toStdString(), filter);
+    const QString path = QString::fromStdString(target.path);
+    if (path != answer && QFileInfo::exists(path) && !prompts.ConfirmReplace(path))
+        return editor::WavExportResult::Cancelled;
     chosen.format = target.format;
     chosen.bits = editor::BitsFor(chosen.format, chosen.bits);
     // The choices are kept for the next export and the settings file, the file's format too.
     workspace.wavExport = chosen;
     workspace.settings.audioExport = editor::StoredWavExportOptions(chosen);
 
-    const QString path = QString::fromStdString(target.path);
     QProgressDialog progress(QStringLiteral("Rendering %1...").arg(QFileInfo(path).fileName()),
                              QStringLiteral("Cancel"), 0, ProgressSteps, owner);
     progress.setWindowTitle(Title());

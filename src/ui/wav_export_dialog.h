@@ -63,6 +63,9 @@ public:
     // extension of `format`, whose filter is chosen at first; `format` receives the format of
     // the filter chosen.
     virtual QString ChooseFile(const QString& proposed, sound::AudioFormat& format) = 0;
+    // Asks whether an existing file may be replaced (a name the file dialog did not see whole,
+    // since the format's extension was added after it); false keeps it.
+    virtual bool ConfirmReplace(const QString& path) = 0;
     // Shows an error with the program's own text.
     virtual void ShowError(const QString& text) = 0;
 };
@@ -74,6 +77,7 @@ public:
     explicit DialogWavExportPrompts(QWidget* owner) : owner_(owner) {}
     bool EditOptions(const song::SongBlock& song, editor::WavExportOptions& options) override;
     QString ChooseFile(const QString& proposed, sound::AudioFormat& format) override;
+    bool ConfirmReplace(const QString& path) override;
     void ShowError(const QString& text) override;
 
 private:

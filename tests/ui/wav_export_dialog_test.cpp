@@ -52,6 +52,12 @@ struct Prompts : ui::WavExportPrompts {
         format = filter;
         return path;
     }
+    bool replace = true;    // the answer to the replace question
+    QStringList asked;      // the files it was asked about
+    bool ConfirmReplace(const QString& p) override {
+        asked << p;
+        return replace;
+    }
     void ShowError(const QString& text) override { errors << text; }
 };
 
@@ -208,6 +214,15 @@ void WavExportDialogTest::runPathWritesWavAndFlac() {
     QCOMPARE(info.channels, 2);
     QCOMPARE(info.format, SF_FORMAT_FLAC | SF_FORMAT_PCM_16);
     QVERIFY(host.Called("control 1074 Audio written: song.flac"));
+    QVERIFY(flac.asked.isEmpty());
+    // Once song.flac exists, the same answer asks before replacing it; No keeps it.
+    Prompts again = flac;
+    again.asked.clear();
+    again.replace = false;
+    host.calls.clear();
+    QCOMPARE(ui::ExportWavCommand(ws, instruments, nullptr, again, host), editor::WavExportResult::Cancelled);
+    QCOMPARE(again.asked, QStringList{dir.filePath(QStringLiteral("song.flac"))});
+    QVERIFY(host.calls.empty());
     // The choices are kept for the next export and in the settings, the format the file's.
     QVERIFY(ws.wavExport.format == sound::AudioFormat::Flac);
     QCOMPARE(QString::fromStdString(ws.settings.audioExport.format), QStringLiteral("flac"));
