@@ -21,10 +21,11 @@ enum Command : int {
     CommandSaveKey = 40023,  // Ctrl+S
     CommandSaveAs = 40006,  // File > Save As
     CommandSaveAsKey = 40024,  // Ctrl+Shift+S
+    CommandImportMidi = 40009,  // File > Import > Standard MIDI File
     CommandExportHeading = 40262,  // the inactive "Export" heading
     CommandExportMidi = 40259,  // File > MIDI File
     CommandExportMidiKey = 40264,  // Ctrl+Alt+M
-    CommandExportWav = 40300,  // File > WAV File
+    CommandExportWav = 40300,  // File > Audio File
     CommandRecentHeading = song::RecentFilesHeadingCommand,  // the inactive "Recent Files" heading
     CommandFirstRecent = song::FirstRecentCommand,  // the recent files, slots 0..9
     CommandLastRecent = song::FirstRecentCommand + song::RecentFileCount - 1,

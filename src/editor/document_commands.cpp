@@ -5,6 +5,7 @@
 #include <string>
 
 #include "edit/selection.h"
+#include "editor/midi_import_command.h"
 #include "editor/workspace.h"
 #include "song/default_pan_volume.h"
 #include "song/document.h"
@@ -158,6 +159,7 @@ void ClearRecentFilesCommand(DocumentContext& c) { song::ClearRecentFiles(c.rece
 
 bool DropSongFile(DocumentContext& c, const std::string& path) {
     if (!AskToSaveChanges(c)) return false;
+    if (IsMidiFileName(path)) return ImportMidiSong(c, path);
     if (path.empty() || !song::ProbeSongFile(path)) {
         ShowCannotOpen(c);
         return false;
@@ -191,7 +193,7 @@ bool IsDocumentCommand(int command) {
     switch (command) {
     case CommandNew: case CommandNewKey: case CommandOpen: case CommandOpenKey:
     case CommandSave: case CommandSaveKey: case CommandSaveAs: case CommandSaveAsKey:
-    case CommandClearRecentFiles: case CommandFirstRecentKey:
+    case CommandClearRecentFiles: case CommandFirstRecentKey: case CommandImportMidi:
         return true;
     default:
         return command >= CommandFirstRecent && command <= CommandLastRecent;
@@ -206,6 +208,7 @@ bool RunDocumentCommand(int command, DocumentContext& c) {
     case CommandSaveAs: case CommandSaveAsKey: SaveSongCommand(c, true); return true;
     case CommandClearRecentFiles: ClearRecentFilesCommand(c); return true;
     case CommandFirstRecentKey: OpenRecentFileCommand(c, 0); return true;
+    case CommandImportMidi: ImportMidiCommand(c); return true;
     default: break;
     }
     if (!IsDocumentCommand(command)) return false;

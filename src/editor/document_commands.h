@@ -21,7 +21,7 @@ inline constexpr int OpenTitleText = 61;
 inline constexpr int SaveAsTitleText = 62;
 
 // Which song dialog is asked for.
-enum class SongDialog { Open, Save };
+enum class SongDialog { Open, Save, ImportMidi };
 
 // What the document commands need besides the workspace. Hooks left empty do nothing (an
 // empty chooseSongFile means every dialog is cancelled). UI thread only.
@@ -82,7 +82,8 @@ void SaveSongCommand(DocumentContext& context, bool saveAs);
 bool OpenRecentFileCommand(DocumentContext& context, int slot);
 // Clear Recent Files with its two messages.
 void ClearRecentFilesCommand(DocumentContext& context);
-// A file dropped on the main window: the prompt, the header check (text 64 / caption 14 on
+// A file dropped on the main window: the prompt, then a MIDI file (IsMidiFileName) is
+// imported (ImportMidiSong); any other goes through the header check (text 64 / caption 14 on
 // failure), then the load. Returns true when the song was replaced.
 bool DropSongFile(DocumentContext& context, const std::string& path);
 // The song named on the command line (or given by the desktop), at start-up: a file failing
@@ -94,8 +95,8 @@ bool OpenCommandLineSong(DocumentContext& context, const std::string& argument);
 // over the original unasked. Returns true when the copy was read.
 bool OpenRecoveryCopy(DocumentContext& context, const std::string& copyPath, const std::string& originalPath);
 
-// Runs document command `command` (New, Open, Save, Save As, the recent files, CommandFirstRecentKey, Clear
-// Recent Files). Returns false for a number that is not a document command.
+// Runs document command `command` (New, Open, Save, Save As, Import MIDI, the recent files,
+// CommandFirstRecentKey, Clear Recent Files). Returns false for a number that is not a document command.
 bool RunDocumentCommand(int command, DocumentContext& context);
 // True for the numbers RunDocumentCommand handles.
 bool IsDocumentCommand(int command);

@@ -1,6 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// WAV export: render options, fade-out and stems, written by the core's audio file render.
+// Audio export: render and file options, length, fade-out and stems, written by the core's
+// audio file render.
 #include "editor/wav_export.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
 
 #include "sound/stem_render.h"
 
@@ -14,20 +19,90 @@ WavExportResult ResultOf(sound::AudioWriteResult result) {
     case sound::AudioWriteResult::Cancelled: return WavExportResult::Cancelled;
     case sound::AudioWriteResult::CannotWrite: return WavExportResult::CannotWrite;
     case sound::AudioWriteResult::TooLong: return WavExportResult::TooLong;
-    case sound::AudioWriteResult::NoEvents:
-    case sound::AudioWriteResult::BadFormat:
+    case sound::AudioWriteResult::NoEvents: return WavExportResult::NoEvents;
+    case sound::AudioWriteResult::BadFormat: return WavExportResult::BadFormat;
     case sound::AudioWriteResult::BadOptions: break;
     }
     return WavExportResult::BadOptions;
 }
 
+std::string_view BitsName(sound::SampleBits bits) {
+    switch (bits) {
+    case sound::SampleBits::Int16: return "16";
+    case sound::SampleBits::Int24: return "24";
+    case sound::SampleBits::Float32: return "32f";
+    }
+    return "16";
+}
+
 }  // namespace
+
+WavExportOptions WavExportOptionsFrom(const song::AudioExportDefaults& stored) {
+    WavExportOptions o;
+    o.format = sound::FormatFromName(stored.format).value_or(o.format);
+    o.bits = BitsFor(o.format, sound::BitsFromName(stored.bits).value_or(o.bits));
+    o.resampler = sound::ParseResampler(stored.resampler).value_or(o.resampler);
+    o.normalize = stored.normalize != 0;
+    o.sampleRate = std::clamp(stored.sampleRate, song::MinExportRate, song::MaxExportRate);
+    return o;
+}
+
+song::AudioExportDefaults StoredWavExportOptions(const WavExportOptions& options) {
+    song::AudioExportDefaults stored;
+    stored.format = std::string(sound::FormatExtension(options.format).substr(1));
+    stored.bits = std::string(BitsName(options.bits));
+    stored.resampler = std::string(sound::ResamplerName(options.resampler));
+    stored.normalize = options.normalize ? 1 : 0;
+    stored.sampleRate = std::clamp(options.sampleRate, song::MinExportRate, song::MaxExportRate);
+    return stored;
+}
 
 sound::RenderOptions RenderOptionsFor(const WavExportOptions& options) {
     sound::RenderOptions render;
     render.passes = 1 + options.extraRepeats;
     render.sampleRate = options.sampleRate;
+    render.resampler = options.resampler;
     return render;
+}
+
+sound::AudioFileOptions FileOptionsFor(const WavExportOptions& options) {
+    sound::AudioFileOptions file;
+    file.format = options.format;
+    file.bits = options.bits;
+    file.tags = options.tags;
+    file.normalize = options.normalize;
+    return file;
+}
+
+sound::RenderLength CheckWavExport(const song::SongBlock& song, const WavExportOptions& options) {
+    if (options.extraRepeats < 0 || options.extraRepeats > MaxExtraRepeats) {
+        sound::RenderLength refused;
+        refused.check = sound::AudioWriteResult::BadOptions;
+        return refused;
+    }
+    return sound::CheckRender(song, RenderOptionsFor(options), FileOptionsFor(options));
+}
+
+std::string MinutesSeconds(double seconds) {
+    const long long total = seconds > 0 ? std::llround(seconds) : 0;
+    const long long s = total % 60;
+    return std::to_string(total / 60) + (s < 10 ? ":0" : ":") + std::to_string(s);
+}
+
+std::string WavExportLengthText(const song::SongBlock& song, const WavExportOptions& options) {
+    const sound::RenderLength length = CheckWavExport(song, options);
+    if (length.check != sound::AudioWriteResult::Done) return std::string(sound::AudioWriteMessage(length.check));
+    return "Length: " + MinutesSeconds(length.seconds) + (options.stems ? " each file" : "");
+}
+
+sound::SampleBits BitsFor(sound::AudioFormat format, sound::SampleBits bits) {
+    return sound::FormatTakesBits(format, bits) ? bits : sound::SampleBits::Int24;
+}
+
+ExportTarget ExportTargetFor(const std::string& chosen, sound::AudioFormat filterFormat) {
+    if (const std::optional<sound::AudioFormat> named = sound::FormatFromPath(chosen)) return {chosen, *named};
+    if (chosen.empty()) return {chosen, filterFormat};
+    return {chosen + std::string(sound::FormatExtension(filterFormat)), filterFormat};
 }
 
 FramesSpan LastPassFrames(const song::SongBlock& song, const sound::RenderOptions& options) {
@@ -72,7 +147,7 @@ WavExportResult ExportWav(const song::Song& song, const sound::InstrumentSource&
         options.sampleRate > 192000 || path.empty())
         return WavExportResult::BadOptions;
     const sound::RenderOptions render = RenderOptionsFor(options);
-    sound::AudioFileOptions file;
+    sound::AudioFileOptions file = FileOptionsFor(options);
     if (options.fadeOut) {
         const FramesSpan lastPass = LastPassFrames(song, render);
         file.fade = {lastPass.start, lastPass.end};

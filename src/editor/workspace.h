@@ -11,6 +11,7 @@
 #include "editor/render_inputs.h"
 #include "editor/track_recency.h"
 #include "editor/view_state.h"
+#include "editor/wav_export.h"
 #include "song/document.h"
 #include "song/preferences.h"
 #include "song/random.h"
@@ -65,6 +66,9 @@ struct Workspace {
     // The MIDI export options; taken from settings when they are read and written back into
     // settings after each export dialog, so the settings file keeps them at exit.
     sound::MidiExportSettings midiExport = sound::MidiExportSettingsFrom(settings.midiExport);
+    // The audio export's choices, kept like the MIDI export's: from settings when they are
+    // read, back into settings after each export.
+    WavExportOptions wavExport = WavExportOptionsFrom(settings.audioExport);
     InstrumentsMemory instruments;
     // The UI thread's way to the sound engine; never null.
     EnginePort& engine;

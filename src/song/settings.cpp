@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <initializer_list>
 #include <system_error>
 
 #include "song/ini_file.h"
@@ -24,6 +25,7 @@ constexpr std::string_view CopySection = "COPYWINDOW";
 constexpr std::string_view DialogSection = "COMMONDIALOG";
 constexpr std::string_view MidiSection = "STANDARD_MIDI_EXPORT";
 constexpr std::string_view AudioSection = "AUDIO";
+constexpr std::string_view AudioExportSection = "AUDIO_EXPORT";
 // Text 60: the export's default title.
 constexpr int DefaultTitleText = 60;
 
@@ -39,6 +41,17 @@ void StorePosition(IniFile& ini, std::string_view section, WindowPosition positi
 void StorePreference(IniFile& ini, const Preferences& preferences, Preference preference) {
     const PreferenceInfo& info = InfoOf(preference);
     ini.SetInt(info.section, info.key, preferences.Get(preference));
+}
+
+// The value of `key` in lower case when it is one of `names`, else `fallback`.
+std::string ReadName(const IniFile& ini, std::string_view section, std::string_view key,
+                     std::initializer_list<std::string_view> names, const std::string& fallback) {
+    std::string value = ini.GetString(section, key, fallback);
+    for (char& c : value)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    for (std::string_view name : names)
+        if (value == name) return value;
+    return fallback;
 }
 
 bool IsFolder(const std::string& path) {
@@ -113,10 +126,15 @@ Settings ReadSettings(const IniFile& ini, int year) {
     s.audio.api = ini.GetString(AudioSection, "Api", def.audio.api);
     s.audio.frames = std::clamp(ini.GetInt(AudioSection, "Frames", def.audio.frames),
                                 MinAudioFrames, MaxAudioFrames);
-    std::string resampler = ini.GetString(AudioSection, "Resampler", def.audio.resampler);
-    for (char& c : resampler)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-    s.audio.resampler = resampler == "linear" || resampler == "sinc" ? resampler : def.audio.resampler;
+    s.audio.resampler = ReadName(ini, AudioSection, "Resampler", {"linear", "sinc"}, def.audio.resampler);
+
+    const AudioExportDefaults& e = def.audioExport;
+    s.audioExport.format = ReadName(ini, AudioExportSection, "Format", {"wav", "flac", "ogg", "mp3"}, e.format);
+    s.audioExport.bits = ReadName(ini, AudioExportSection, "Bits", {"16", "24", "32f"}, e.bits);
+    s.audioExport.resampler = ReadName(ini, AudioExportSection, "Resampler", {"linear", "sinc"}, e.resampler);
+    s.audioExport.normalize = ini.GetInt(AudioExportSection, "Normalize", e.normalize) != 0 ? 1 : 0;
+    s.audioExport.sampleRate = std::clamp(ini.GetInt(AudioExportSection, "SampleRate", e.sampleRate),
+                                          MinExportRate, MaxExportRate);
     return s;
 }
 
@@ -160,6 +178,12 @@ void StoreSettings(const Settings& settings, const Preferences& preferences,
     ini.SetString(AudioSection, "Api", settings.audio.api);
     ini.SetInt(AudioSection, "Frames", settings.audio.frames);
     ini.SetString(AudioSection, "Resampler", settings.audio.resampler);
+
+    ini.SetString(AudioExportSection, "Format", settings.audioExport.format);
+    ini.SetString(AudioExportSection, "Bits", settings.audioExport.bits);
+    ini.SetString(AudioExportSection, "Resampler", settings.audioExport.resampler);
+    ini.SetInt(AudioExportSection, "Normalize", settings.audioExport.normalize);
+    ini.SetInt(AudioExportSection, "SampleRate", settings.audioExport.sampleRate);
 }
 
 bool WriteSettings(const Settings& settings, const Preferences& preferences,

@@ -54,6 +54,16 @@ struct AudioSettings {
     bool operator==(const AudioSettings&) const = default;
 };
 
+// "AUDIO_EXPORT": the audio export dialog's last choices, by the names the command line uses.
+struct AudioExportDefaults {
+    std::string format = "wav";      // "wav", "flac", "ogg" or "mp3"
+    std::string bits = "16";         // "16", "24" or "32f" (WAV and FLAC)
+    std::string resampler = "sinc";  // "linear" or "sinc"
+    int normalize = 0;               // 0 or 1
+    int sampleRate = 48000;          // 8000..192000
+    bool operator==(const AudioExportDefaults&) const = default;
+};
+
 inline constexpr int MinNoteWidth = 4;
 inline constexpr int MaxNoteWidth = 16;
 inline constexpr int MinRepeat = 1;
@@ -61,6 +71,8 @@ inline constexpr int MaxRepeat = 65535;
 inline constexpr size_t MaxMidiTextLength = 254;
 inline constexpr int MinAudioFrames = 64;
 inline constexpr int MaxAudioFrames = 2048;
+inline constexpr int MinExportRate = 8000;
+inline constexpr int MaxExportRate = 192000;
 
 // Everything of the settings file but the recent files (RecentFiles) and the live
 // preferences (Preferences; `preferences` holds the values read, to be applied through the
@@ -78,6 +90,7 @@ struct Settings {
     CommonDialogSettings commonDialog;
     MidiExportDefaults midiExport;
     AudioSettings audio;
+    AudioExportDefaults audioExport;
     bool operator==(const Settings&) const = default;
 };
 
@@ -89,15 +102,17 @@ int CurrentYear();
 Settings DefaultSettings(int year);
 
 // Reads every key with its default: NoteWidth clamped to 4..16, Repeat to 1..65535, Frames to
-// 64..2048, Resampler to "linear" or "sinc" (any case; anything else is the default), each preference to 0 or 1 (any non-zero value is on), Author and Title cut to 254
-// bytes, CurrentThemePath emptied when it does not name an existing folder. `year` is the
+// 64..2048, Resampler to "linear" or "sinc" (any case; anything else is the default), each
+// preference to 0 or 1 (any non-zero value is on), the audio export's Format, Bits and
+// Resampler to their names (any case; else the default), Normalize to 0 or 1, SampleRate to
+// 8000..192000, Author and Title cut to 254 bytes, CurrentThemePath emptied when it does not name an existing folder. `year` is the
 // local year for Author's default.
 Settings ReadSettings(const IniFile& ini, int year);
 
 // Stores every key into `ini` in the order the settings file keeps them: "WINDOW" (window,
 // preferences, NoteWidth, NoteEnlarge, Metronome, SmoothScroll, CurrentThemePath), "TRACK",
 // "PLAYWINDOW", "COPYWINDOW", "COMMONDIALOG", "STANDARD_MIDI_EXPORT", "INIT_PAN_VOL",
-// "Recent", "WINDOW" VPOS, then "AUDIO". `settings.preferences` is ignored: the values are
+// "Recent", "WINDOW" VPOS, then "AUDIO" and "AUDIO_EXPORT". `settings.preferences` is ignored: the values are
 // taken from `preferences`. The caller fills `settings.mainWindow` with the restored
 // (not maximised) rectangle and whether the window was maximised.
 void StoreSettings(const Settings& settings, const Preferences& preferences,

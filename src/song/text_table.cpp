@@ -142,6 +142,12 @@ constexpr std::array<std::string_view, FileTextCount> FileTexts = {
     /* 2004 */ "A track of the MIDI file would be longer than the 4 GB the format allows. Lower the repeat count.",
     /* 2005 */ "A pause in the song is longer than a MIDI file can hold.",
     /* 2006 */ "The file is larger than any file of this kind; it was not read.",
+    /* 2007 */ "Import Standard MIDI File",
+    /* 2008 */ "%s\n\nThe open song stays as it was.",
+    /* 2009 */ "MIDI Import",
+    /* 2010 */ "Not everything in the MIDI file could be kept as it was:\n\n%s",
+    /* 2011 */ "MIDI file written: %s",
+    /* 2012 */ "Audio written: %s",
 };
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include "ui/dialog_commands.h"
 
 #include "editor/command.h"
-
+#include "editor/export_status.h"
 #include "editor/workspace.h"
 #include "song/note_memory.h"
 #include "song/text_table.h"
@@ -76,8 +76,9 @@ void RunModal(Args&&... args) {
 void RunMidiExport(DialogContext& context) {
     MidiExportDialog dialog(context);
     if (dialog.exec() != QDialog::Accepted || dialog.ChosenPath().isEmpty()) return;
-    sound::ExportMidi(*context.workspace.song, context.workspace.midiExport, dialog.ChosenPath().toStdString(),
-                      context.host);
+    const std::string path = dialog.ChosenPath().toStdString();
+    if (sound::ExportMidi(*context.workspace.song, context.workspace.midiExport, path, context.host) == 1)
+        editor::ShowMidiWritten(context.host, path);
 }
 
 void RunThemes(DialogContext& context) {

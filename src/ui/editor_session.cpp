@@ -65,6 +65,7 @@ void EditorSession::Start(const QString& songArgument) {
     const song::IniFile ini = song::IniFile::Load(ws_.settingsPath);
     ws_.settings = song::ReadSettings(ini, song::CurrentYear());
     ws_.midiExport = sound::MidiExportSettingsFrom(ws_.settings.midiExport);
+    ws_.wavExport = editor::WavExportOptionsFrom(ws_.settings.audioExport);
     const std::string exe = options_.executablePath;
     const std::size_t slash = exe.rfind('/');
     ws_.programFolder = slash == std::string::npos ? std::string("./") : exe.substr(0, slash + 1);

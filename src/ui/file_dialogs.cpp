@@ -13,12 +13,13 @@ namespace tav::ui {
 
 std::string ChooseSongFile(QWidget* owner, editor::SongDialog kind, int titleText, const std::string& proposed) {
     const bool save = kind == editor::SongDialog::Save;
+    const bool midi = kind == editor::SongDialog::ImportMidi;
     const std::string_view title = song::StringText(titleText);
     QFileDialog dialog(owner, QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setNameFilters(FileDialogFilters(save ? SaveSongFilterText : OpenSongFilterText));
-    dialog.setDefaultSuffix(QStringLiteral("tav"));
+    dialog.setNameFilters(FileDialogFilters(midi ? MidiFilterText : save ? SaveSongFilterText : OpenSongFilterText));
+    dialog.setDefaultSuffix(midi ? QStringLiteral("mid") : QStringLiteral("tav"));
     // Save starts with the song's path (or its name alone while untitled); the overwrite
     // question is the dialog's own.
     if (save && !proposed.empty()) dialog.selectFile(QString::fromStdString(proposed));

@@ -16,9 +16,11 @@ namespace tav::ui {
 // Filter texts of the song dialogs.
 inline constexpr int SaveSongFilterText = 109;
 inline constexpr int OpenSongFilterText = 111;
+// The MIDI files' filter: the MIDI export's save dialog and the import's open dialog.
+inline constexpr int MidiFilterText = 110;
 
 // The song dialog: a QFileDialog titled with text `titleText`, the filters of text 109 (save)
-// or 111 (open), default suffix "tav"; Save asks before replacing a file, Open accepts only
+// or 111 (open), default suffix "tav" (the MIDI import's: filter 110, suffix "mid"); Save asks before replacing a file, Open accepts only
 // existing files. `proposed` is the path it starts with. Returns the chosen path, or an empty
 // text when cancelled. UI thread; modal.
 std::string ChooseSongFile(QWidget* owner, editor::SongDialog kind, int titleText, const std::string& proposed);

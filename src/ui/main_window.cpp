@@ -90,7 +90,6 @@ MainWindow::MainWindow(editor::Workspace& workspace, QWidget* parent)
     doc.invalidateView = [this] { InvalidateView(); };
     askToSaveChanges = [this] { return AskToSaveChanges(*documents_); };
     instruments_ = std::make_unique<sound::BuiltinInstruments>();
-    wavOptions_ = std::make_unique<editor::WavExportOptions>();
 
     // Mouse and playing keyboard: the piano roll's own events and the keys of the whole window.
     input_ = std::make_unique<PianoRollInput>(workspace_, host_, *view_, *services_);

@@ -24,7 +24,6 @@ namespace tav::editor {
 }  // namespace tav::editor
 
 namespace tav::editor {
-struct WavExportOptions;
 struct DocumentContext;
 }  // namespace tav::editor
 
@@ -169,7 +168,6 @@ private:
     std::unique_ptr<DialogContext> dialogs_;
     std::unique_ptr<editor::DocumentContext> documents_;
     std::unique_ptr<ToolWindows> tools_;
-    std::unique_ptr<editor::WavExportOptions> wavOptions_;
     std::unique_ptr<sound::BuiltinInstruments> instruments_;
     std::unique_ptr<PianoRollInput> input_;
     bool syncing_ = false;

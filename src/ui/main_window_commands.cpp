@@ -89,7 +89,7 @@ void MainWindow::PasteEventsFromClipboard() {
 
 void MainWindow::ExportWav() {
     DialogWavExportPrompts prompts(this);
-    ExportWavCommand(workspace_, *instruments_, *wavOptions_, this, prompts);
+    ExportWavCommand(workspace_, *instruments_, this, prompts, host_);
 }
 
 void MainWindow::BuildCommands() {
@@ -177,7 +177,7 @@ void MainWindow::BuildCommands() {
 
     // The dialogs, and the commands still to come from the document and tool windows.
     for (int c : {editor::CommandNew, editor::CommandNewKey, editor::CommandOpen, editor::CommandOpenKey, CommandFirstRecentKey, editor::CommandSave,
-                  editor::CommandSaveKey, editor::CommandSaveAs, editor::CommandSaveAsKey, CommandExportMidi, CommandExportMidiKey,
+                  editor::CommandSaveKey, editor::CommandSaveAs, editor::CommandSaveAsKey, CommandImportMidi, CommandExportMidi, CommandExportMidiKey,
                   CommandClearRecentFiles, CommandInstruments, CommandInstrumentsKey, CommandSongProperties,
                   CommandSongPropertiesKey, CommandDefaultPanVolume, CommandDefaultPanVolumeKey, CommandMemoryUsage,
                   CommandRebuildNoteMemory, CommandCopy, CommandCopyKey, CommandMultiCopy, CommandMultiCopyKey,

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The WAV export's options dialog and the command with its progress dialog.
+// The audio export's options dialog and the command with its file and progress dialogs.
 #include "ui/wav_export_dialog.h"
 
 #include <QCheckBox>
@@ -10,13 +10,20 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <array>
+#include <utility>
 
+#include "editor/export_status.h"
 #include "editor/workspace.h"
 #include "song/document.h"
+#include "song/settings.h"
+#include "sound/midi_export.h"
 
 namespace tav::ui {
 
@@ -26,28 +33,75 @@ constexpr std::array<int, 3> Rates = {44100, 48000, 96000};
 // Steps of the progress bar; the frames are scaled to fit its int range.
 constexpr int ProgressSteps = 1000;
 
-QString ProposedWavName(const editor::Workspace& workspace) {
+struct FormatEntry {
+    sound::AudioFormat format;
+    const char* name;    // in the options dialog
+    const char* filter;  // in the file dialog
+};
+constexpr std::array<FormatEntry, 4> Formats = {{
+    {sound::AudioFormat::Wav, "WAV", "WAV File (*.wav)"},
+    {sound::AudioFormat::Flac, "FLAC", "FLAC File (*.flac)"},
+    {sound::AudioFormat::Ogg, "Ogg Vorbis", "Ogg Vorbis File (*.ogg)"},
+    {sound::AudioFormat::Mp3, "MP3", "MP3 File (*.mp3)"},
+}};
+constexpr std::array<std::pair<sound::SampleBits, const char*>, 3> BitChoices = {{
+    {sound::SampleBits::Int16, "16-bit"},
+    {sound::SampleBits::Int24, "24-bit"},
+    {sound::SampleBits::Float32, "32-bit float"},
+}};
+
+QString Title() { return QStringLiteral("Export Audio File"); }
+
+QString ProposedName(const editor::Workspace& workspace, sound::AudioFormat format) {
     const QFileInfo song(QString::fromStdString(workspace.document.songPath));
     const QString base = song.completeBaseName().isEmpty() ? song.fileName() : song.completeBaseName();
-    const QString name = base + QStringLiteral(".wav");
+    const std::string_view extension = sound::FormatExtension(format);
+    const QString name = base + QString::fromLatin1(extension.data(), static_cast<qsizetype>(extension.size()));
     return workspace.document.songUntitled ? name : song.dir().filePath(name);
 }
 
-QString ChooseWavFile(QWidget* owner, const QString& proposed) {
-    QFileDialog dialog(owner, QStringLiteral("Export WAV File"));
+QString FilterOf(sound::AudioFormat format) {
+    for (const FormatEntry& e : Formats)
+        if (e.format == format) return QString::fromLatin1(e.filter);
+    return QString::fromLatin1(Formats[0].filter);
+}
+
+QString ChooseAudioFile(QWidget* owner, const QString& proposed, sound::AudioFormat& format) {
+    QFileDialog dialog(owner, Title());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters({QStringLiteral("WAV File (*.wav)"), QStringLiteral("All Files (*)")});
-    dialog.setDefaultSuffix(QStringLiteral("wav"));
+    QStringList filters;
+    for (const FormatEntry& e : Formats) filters << QString::fromLatin1(e.filter);
+    dialog.setNameFilters(filters);
+    dialog.selectNameFilter(FilterOf(format));
+    // A name typed without an extension gets the one of the filter chosen.
+    const auto suffixOf = [](sound::AudioFormat f) {
+        return QString::fromLatin1(sound::FormatExtension(f).substr(1).data());
+    };
+    dialog.setDefaultSuffix(suffixOf(format));
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, suffixOf](const QString& filter) {
+        for (const FormatEntry& e : Formats)
+            if (filter == QLatin1String(e.filter)) dialog.setDefaultSuffix(suffixOf(e.format));
+    });
     dialog.selectFile(proposed);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    for (const FormatEntry& e : Formats)
+        if (dialog.selectedNameFilter() == QLatin1String(e.filter)) format = e.format;
     return dialog.selectedFiles().first();
+}
+
+template <typename T>
+void SelectData(QComboBox* box, T value) {
+    const int index = box->findData(static_cast<int>(value));
+    if (index >= 0) box->setCurrentIndex(index);
 }
 
 }  // namespace
 
-WavExportDialog::WavExportDialog(const editor::WavExportOptions& options, QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("Export WAV File"));
+WavExportDialog::WavExportDialog(const editor::WavExportOptions& options, const song::SongBlock& song,
+                                 QWidget* parent)
+    : QDialog(parent), song_(song), kept_(options) {
+    setWindowTitle(Title());
     auto* form = new QFormLayout;
     repeats_ = new QSpinBox(this);
     repeats_->setObjectName(QStringLiteral("repeats"));
@@ -61,73 +115,138 @@ WavExportDialog::WavExportDialog(const editor::WavExportOptions& options, QWidge
     const int index = rate_->findData(options.sampleRate);
     rate_->setCurrentIndex(index >= 0 ? index : 1);
     form->addRow(QStringLiteral("&Sample rate:"), rate_);
+    format_ = new QComboBox(this);
+    format_->setObjectName(QStringLiteral("format"));
+    for (const FormatEntry& e : Formats) format_->addItem(QString::fromLatin1(e.name), static_cast<int>(e.format));
+    SelectData(format_, options.format);
+    format_->setToolTip(QStringLiteral("The file dialog starts with this format; the name's extension decides."));
+    form->addRow(QStringLiteral("F&ormat:"), format_);
+    bits_ = new QComboBox(this);
+    bits_->setObjectName(QStringLiteral("bits"));
+    for (const auto& [bits, name] : BitChoices) bits_->addItem(QString::fromLatin1(name), static_cast<int>(bits));
+    SelectData(bits_, options.bits);
+    form->addRow(QStringLiteral("&Bits (WAV, FLAC):"), bits_);
+    resampler_ = new QComboBox(this);
+    resampler_->setObjectName(QStringLiteral("resampler"));
+    resampler_->addItem(QStringLiteral("Band-limited (sinc)"), static_cast<int>(sound::Resampler::Sinc));
+    resampler_->addItem(QStringLiteral("Linear"), static_cast<int>(sound::Resampler::Linear));
+    SelectData(resampler_, options.resampler);
+    resampler_->setToolTip(QStringLiteral("Band-limited conversion keeps high notes clean; linear sounds "
+                                          "like older playback, brighter and with some sizzle."));
+    form->addRow(QStringLiteral("&Rate conversion:"), resampler_);
+    normalize_ = new QCheckBox(QStringLiteral("&Normalize (-14 LUFS, peaks at most -1 dBFS)"), this);
+    normalize_->setObjectName(QStringLiteral("normalize"));
+    normalize_->setChecked(options.normalize);
     fade_ = new QCheckBox(QStringLiteral("&Fade out over the last pass"), this);
     fade_->setObjectName(QStringLiteral("fade"));
     fade_->setChecked(options.fadeOut);
     stems_ = new QCheckBox(QStringLiteral("One file &per track"), this);
     stems_->setObjectName(QStringLiteral("stems"));
     stems_->setChecked(options.stems);
+    length_ = new QLabel(this);
+    length_->setObjectName(QStringLiteral("length"));
+    length_->setWordWrap(true);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    ok_ = buttons->button(QDialogButtonBox::Ok);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
+    layout->addWidget(normalize_);
     layout->addWidget(fade_);
     layout->addWidget(stems_);
+    layout->addWidget(length_);
     layout->addWidget(buttons);
+
+    connect(repeats_, &QSpinBox::valueChanged, this, [this] { ChoicesChanged(); });
+    for (QComboBox* box : {rate_, format_, bits_, resampler_})
+        connect(box, &QComboBox::currentIndexChanged, this, [this] { ChoicesChanged(); });
+    connect(stems_, &QCheckBox::toggled, this, [this] { ChoicesChanged(); });
+    ChoicesChanged();
 }
 
 editor::WavExportOptions WavExportDialog::options() const {
-    editor::WavExportOptions o;
+    editor::WavExportOptions o = kept_;
     o.extraRepeats = repeats_->value();
     o.sampleRate = rate_->currentData().toInt();
+    o.format = static_cast<sound::AudioFormat>(format_->currentData().toInt());
+    o.bits = editor::BitsFor(o.format, static_cast<sound::SampleBits>(bits_->currentData().toInt()));
+    o.resampler = static_cast<sound::Resampler>(resampler_->currentData().toInt());
+    o.normalize = normalize_->isChecked();
     o.fadeOut = fade_->isChecked();
     o.stems = stems_->isChecked();
     return o;
 }
 
-QString WavExportMessage(editor::WavExportResult result) {
-    switch (result) {
-    case editor::WavExportResult::CannotWrite:
-        return QStringLiteral("The WAV file cannot be written. Check that the folder exists, that you may "
-                              "write in it and that the disk has room.");
-    case editor::WavExportResult::TooLong:
-        return QStringLiteral("The song with these repeats is too long for a WAV file (4 GB at most). "
-                              "Choose fewer repeats or a lower sample rate.");
-    case editor::WavExportResult::BadOptions:
-        return QStringLiteral("The song cannot be rendered with these options.");
-    case editor::WavExportResult::Done:
-    case editor::WavExportResult::Cancelled:
-        break;
-    }
-    return {};
+QString WavExportDialog::LengthText() const { return length_->text(); }
+
+void WavExportDialog::ChoicesChanged() {
+    const editor::WavExportOptions o = options();
+    // Bits are a choice of WAV and FLAC only; FLAC has no float samples.
+    const bool takesBits = o.format == sound::AudioFormat::Wav || o.format == sound::AudioFormat::Flac;
+    bits_->setEnabled(takesBits);
+    if (o.format == sound::AudioFormat::Flac && bits_->currentData().toInt() == static_cast<int>(sound::SampleBits::Float32))
+        SelectData(bits_, sound::SampleBits::Int24);
+    const sound::RenderLength length = editor::CheckWavExport(song_, o);
+    length_->setText(QString::fromStdString(editor::WavExportLengthText(song_, o)));
+    ok_->setEnabled(length.check == sound::AudioWriteResult::Done);
 }
 
-bool DialogWavExportPrompts::EditOptions(editor::WavExportOptions& options) {
-    WavExportDialog dialog(options, owner_);
+QString WavExportMessage(editor::WavExportResult result) {
+    sound::AudioWriteResult write = sound::AudioWriteResult::Done;
+    switch (result) {
+    case editor::WavExportResult::CannotWrite: write = sound::AudioWriteResult::CannotWrite; break;
+    case editor::WavExportResult::TooLong: write = sound::AudioWriteResult::TooLong; break;
+    case editor::WavExportResult::BadOptions: write = sound::AudioWriteResult::BadOptions; break;
+    case editor::WavExportResult::NoEvents: write = sound::AudioWriteResult::NoEvents; break;
+    case editor::WavExportResult::BadFormat: write = sound::AudioWriteResult::BadFormat; break;
+    case editor::WavExportResult::Done:
+    case editor::WavExportResult::Cancelled: break;
+    }
+    const std::string_view text = sound::AudioWriteMessage(write);
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+bool DialogWavExportPrompts::EditOptions(const song::SongBlock& song, editor::WavExportOptions& options) {
+    WavExportDialog dialog(options, song, owner_);
     if (dialog.exec() != QDialog::Accepted) return false;
     options = dialog.options();
     return true;
 }
 
-QString DialogWavExportPrompts::ChooseFile(const QString& proposed) { return ChooseWavFile(owner_, proposed); }
-
-void DialogWavExportPrompts::ShowError(const QString& text) {
-    QMessageBox::warning(owner_, QStringLiteral("Export WAV File"), text);
+QString DialogWavExportPrompts::ChooseFile(const QString& proposed, sound::AudioFormat& format) {
+    return ChooseAudioFile(owner_, proposed, format);
 }
 
-editor::WavExportResult ExportWavCommand(const editor::Workspace& workspace, const sound::InstrumentSource& source,
-                                 editor::WavExportOptions& options, QWidget* owner, WavExportPrompts& prompts) {
-    editor::WavExportOptions chosen = options;
-    if (!prompts.EditOptions(chosen)) return editor::WavExportResult::Cancelled;
-    options = chosen;
-    const QString proposed = ProposedWavName(workspace);
-    const QString path = prompts.ChooseFile(proposed);
-    if (path.isEmpty()) return editor::WavExportResult::Cancelled;
+bool DialogWavExportPrompts::ConfirmReplace(const QString& path) {
+    const QString question = QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName());
+    return QMessageBox::question(owner_, Title(), question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
+           QMessageBox::Yes;
+}
+
+void DialogWavExportPrompts::ShowError(const QString& text) { QMessageBox::warning(owner_, Title(), text); }
+
+editor::WavExportResult ExportWavCommand(editor::Workspace& workspace, const sound::InstrumentSource& source,
+                                         QWidget* owner, WavExportPrompts& prompts, song::Host& host) {
+    editor::WavExportOptions chosen = workspace.wavExport;
+    chosen.tags = sound::AudioTagsFor(sound::StoredMidiExportSettings(workspace.midiExport), song::CurrentYear());
+    if (!prompts.EditOptions(*workspace.song, chosen)) return editor::WavExportResult::Cancelled;
+    sound::AudioFormat filter = chosen.format;
+    const QString answer = prompts.ChooseFile(ProposedName(workspace, chosen.format), filter);
+    if (answer.isEmpty()) return editor::WavExportResult::Cancelled;
+    const editor::ExportTarget target = editor::ExportTargetFor(answer.toStdString(), filter);
+    const QString path = QString::fromStdString(target.path);
+    if (path != answer && QFileInfo::exists(path) && !prompts.ConfirmReplace(path))
+        return editor::WavExportResult::Cancelled;
+    chosen.format = target.format;
+    chosen.bits = editor::BitsFor(chosen.format, chosen.bits);
+    // The choices are kept for the next export and the settings file, the file's format too.
+    workspace.wavExport = chosen;
+    workspace.settings.audioExport = editor::StoredWavExportOptions(chosen);
 
     QProgressDialog progress(QStringLiteral("Rendering %1...").arg(QFileInfo(path).fileName()),
                              QStringLiteral("Cancel"), 0, ProgressSteps, owner);
-    progress.setWindowTitle(QStringLiteral("Export WAV File"));
+    progress.setWindowTitle(Title());
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(300);
     QElapsedTimer sinceEvents;
@@ -141,8 +260,11 @@ editor::WavExportResult ExportWavCommand(const editor::Workspace& workspace, con
         }
         return !progress.wasCanceled();
     };
-    const editor::WavExportResult result = ExportWav(*workspace.song, source, chosen, path.toStdString(), report);
+    std::vector<std::string> written;
+    const editor::WavExportResult result =
+        ExportWav(*workspace.song, source, chosen, target.path, report, &written);
     progress.reset();
+    if (result == editor::WavExportResult::Done) editor::ShowAudioWritten(host, written);
     const QString message = WavExportMessage(result);
     if (!message.isEmpty()) prompts.ShowError(message);
     return result;

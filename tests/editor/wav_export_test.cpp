@@ -150,3 +150,100 @@ TEST(WavExport, cancelAndFailureLeaveNoFiles) {
     o.extraRepeats = 1;
     EXPECT_EQ(editor::ExportWav(*s, instruments, o, path, {}), editor::WavExportResult::TooLong);
 }
+
+TEST(WavExport, fileNamesPickTheFormatElseTheFilterDoes) {
+    using tav::sound::AudioFormat;
+    struct Case {
+        std::string chosen;
+        AudioFormat filter;
+        std::string path;
+        AudioFormat format;
+    };
+    const Case cases[] = {
+        {"/x/a.wav", AudioFormat::Flac, "/x/a.wav", AudioFormat::Wav},
+        {"/x/a.FLAC", AudioFormat::Wav, "/x/a.FLAC", AudioFormat::Flac},
+        {"/x/a.ogg", AudioFormat::Mp3, "/x/a.ogg", AudioFormat::Ogg},
+        {"/x/a", AudioFormat::Mp3, "/x/a.mp3", AudioFormat::Mp3},
+        {"/x/a.take2", AudioFormat::Flac, "/x/a.take2.flac", AudioFormat::Flac},
+        {"/x.wav/a", AudioFormat::Ogg, "/x.wav/a.ogg", AudioFormat::Ogg},
+    };
+    for (const Case& c : cases) {
+        const editor::ExportTarget t = editor::ExportTargetFor(c.chosen, c.filter);
+        EXPECT_EQ(t.path, c.path) << c.chosen;
+        EXPECT_EQ(t.format, c.format) << c.chosen;
+    }
+    EXPECT_EQ(editor::BitsFor(AudioFormat::Flac, tav::sound::SampleBits::Float32), tav::sound::SampleBits::Int24);
+    EXPECT_EQ(editor::BitsFor(AudioFormat::Wav, tav::sound::SampleBits::Float32), tav::sound::SampleBits::Float32);
+}
+
+TEST(WavExport, lengthLineAndMinutesSeconds) {
+    const std::pair<double, const char*> lengths[] = {
+        {0, "0:00"}, {0.49, "0:00"}, {2.5, "0:03"}, {59.6, "1:00"}, {61, "1:01"}, {3787, "63:07"}, {-1, "0:00"}};
+    for (const auto& [seconds, text] : lengths) EXPECT_EQ(editor::MinutesSeconds(seconds), text) << seconds;
+
+    auto s = ShortSong();  // 8 steps of 10 ms, then the repeat range of 4 steps
+    s->wait = 1000;
+    editor::WavExportOptions o;
+    EXPECT_EQ(editor::WavExportLengthText(*s, o), "Length: 0:09");  // 8 s and the tail
+    o.extraRepeats = 13;
+    EXPECT_EQ(editor::WavExportLengthText(*s, o), "Length: 1:01");  // 60 s and the tail
+    o.stems = true;
+    EXPECT_EQ(editor::WavExportLengthText(*s, o), "Length: 1:01 each file");
+    // What stops an export is said instead.
+    o.format = tav::sound::AudioFormat::Mp3;
+    o.sampleRate = 96000;
+    EXPECT_EQ(editor::WavExportLengthText(*s, o),
+              tav::sound::AudioWriteMessage(tav::sound::AudioWriteResult::BadFormat));
+    EXPECT_EQ(editor::CheckWavExport(*s, o).check, tav::sound::AudioWriteResult::BadFormat);
+    o.extraRepeats = -1;
+    EXPECT_EQ(editor::CheckWavExport(*s, o).check, tav::sound::AudioWriteResult::BadOptions);
+    song::SongBlock empty;
+    EXPECT_EQ(editor::CheckWavExport(empty, editor::WavExportOptions{}).check, tav::sound::AudioWriteResult::NoEvents);
+}
+
+TEST(WavExport, choicesRoundTripThroughTheSettings) {
+    editor::WavExportOptions o;
+    o.format = tav::sound::AudioFormat::Ogg;
+    o.bits = tav::sound::SampleBits::Float32;
+    o.resampler = tav::sound::Resampler::Linear;
+    o.normalize = true;
+    o.sampleRate = 96000;
+    const song::AudioExportDefaults stored = editor::StoredWavExportOptions(o);
+    EXPECT_EQ(stored, (song::AudioExportDefaults{"ogg", "32f", "linear", 1, 96000}));
+    const editor::WavExportOptions back = editor::WavExportOptionsFrom(stored);
+    EXPECT_EQ(back.format, o.format);
+    EXPECT_EQ(back.bits, o.bits);
+    EXPECT_EQ(back.resampler, o.resampler);
+    EXPECT_TRUE(back.normalize);
+    EXPECT_EQ(back.sampleRate, 96000);
+    // The defaults, and names the settings file should not hold.
+    const editor::WavExportOptions fresh = editor::WavExportOptionsFrom(song::AudioExportDefaults{});
+    EXPECT_EQ(fresh.format, tav::sound::AudioFormat::Wav);
+    EXPECT_EQ(fresh.bits, tav::sound::SampleBits::Int16);
+    EXPECT_EQ(fresh.resampler, tav::sound::Resampler::Sinc);
+    EXPECT_FALSE(fresh.normalize);
+    const editor::WavExportOptions odd = editor::WavExportOptionsFrom({"flac", "32f", "cubic", 0, 5});
+    EXPECT_EQ(odd.bits, tav::sound::SampleBits::Int24);
+    EXPECT_EQ(odd.resampler, tav::sound::Resampler::Sinc);
+    EXPECT_EQ(odd.sampleRate, 8000);
+}
+
+TEST(WavExport, formatsResolutionAndNormalizeReachTheFile) {
+    tav::test::ScratchFolder dir;
+    auto s = ShortSong();
+    tav::test::TestInstruments instruments;
+    editor::WavExportOptions o;
+    o.bits = tav::sound::SampleBits::Float32;
+    o.normalize = true;
+    const std::string path = dir.File("out.wav");
+    ASSERT_EQ(editor::ExportWav(*s, instruments, o, path, {}), editor::WavExportResult::Done);
+    const std::string wav = ReadAll(path);
+    // A float WAV: format tag 3 (or the extensible header) with 32 bits a sample.
+    ASSERT_GE(wav.size(), 44u);
+    EXPECT_EQ(std::uint8_t(wav[34]), 32);
+    o.format = tav::sound::AudioFormat::Flac;
+    EXPECT_EQ(editor::ExportWav(*s, instruments, o, dir.File("out.flac"), {}), editor::WavExportResult::BadFormat);
+    o.bits = tav::sound::SampleBits::Int24;
+    EXPECT_EQ(editor::ExportWav(*s, instruments, o, dir.File("out.flac"), {}), editor::WavExportResult::Done);
+    EXPECT_EQ(ReadAll(dir.File("out.flac")).substr(0, 4), "fLaC");
+}

@@ -56,6 +56,12 @@ TEST(Settings, WithoutAFileEverythingHasItsDefault) {
     EXPECT_EQ(s.audio.api, "");
     EXPECT_EQ(s.audio.frames, 256);
     EXPECT_EQ(s.audio.resampler, "sinc");
+    EXPECT_EQ(s.audioExport, AudioExportDefaults{});
+    EXPECT_EQ(s.audioExport.format, "wav");
+    EXPECT_EQ(s.audioExport.bits, "16");
+    EXPECT_EQ(s.audioExport.resampler, "sinc");
+    EXPECT_EQ(s.audioExport.normalize, 0);
+    EXPECT_EQ(s.audioExport.sampleRate, 48000);
 }
 
 TEST(Settings, AuthorDefaultCarriesTheLocalYear) {
@@ -86,6 +92,21 @@ TEST(Settings, NumbersAreClampedIntoTheirRanges) {
     EXPECT_EQ(FromText("[AUDIO]\nFrames=99999\n").audio.frames, 2048);
     EXPECT_EQ(FromText("[AUDIO]\nResampler=Linear\n").audio.resampler, "linear");
     EXPECT_EQ(FromText("[AUDIO]\nResampler=cubic\n").audio.resampler, "sinc");
+
+    // The audio export's names are taken in any case; anything else is the default.
+    struct Export {
+        const char* text;
+        AudioExportDefaults want;
+    };
+    const Export exports[] = {
+        {"Format=FLAC\nBits=24\nResampler=Linear\nNormalize=5\nSampleRate=44100",
+         {"flac", "24", "linear", 1, 44100}},
+        {"Format=aiff\nBits=32\nResampler=cubic\nNormalize=0\nSampleRate=100", {"wav", "16", "sinc", 0, 8000}},
+        {"Format=Mp3\nBits=32F\nNormalize=-1\nSampleRate=999999", {"mp3", "32f", "sinc", 1, 192000}},
+        {"Format=\nBits=\nSampleRate=x", {"wav", "16", "sinc", 0, 48000}},
+    };
+    for (const Export& e : exports)
+        EXPECT_EQ(FromText(std::string("[AUDIO_EXPORT]\n") + e.text).audioExport, e.want) << e.text;
 }
 
 TEST(Settings, PreferenceValuesAreZeroOrOne) {
@@ -130,6 +151,7 @@ TEST(Settings, AFreshFileGetsEveryKeyInOrder) {
                             "File8", "File9", "File0"})
         want += std::string(key) + "=@\n";
     want += "\n[AUDIO]\nApi=\nFrames=256\nResampler=sinc\n";
+    want += "\n[AUDIO_EXPORT]\nFormat=wav\nBits=16\nResampler=sinc\nNormalize=0\nSampleRate=48000\n";
     EXPECT_EQ(ReadText(path), want);
 }
 
@@ -147,6 +169,7 @@ TEST(Settings, WrittenValuesReadBackAndOtherKeysSurvive) {
     s.commonDialog = {1, 2, 3, 4};
     s.midiExport = {99, "  (C) me ", "\"Quoted\" title"};
     s.audio = {"JACK", 128, "linear"};
+    s.audioExport = {"ogg", "24", "linear", 1, 96000};
     Preferences preferences;
     test::RecordingHost host;
     preferences.SetMetronome(1, host);
@@ -172,6 +195,7 @@ TEST(Settings, WrittenValuesReadBackAndOtherKeysSurvive) {
     EXPECT_EQ(back.audio.api, "JACK");
     EXPECT_EQ(back.audio.frames, 128);
     EXPECT_EQ(back.audio.resampler, "linear");
+    EXPECT_EQ(back.audioExport, s.audioExport);
     EXPECT_EQ(back.preferences, preferences.Values());
     RecentFiles recentBack;
     recentBack.ReadRecentFiles(ini, host);
@@ -203,10 +227,11 @@ TEST(SettingsRoundTrip, WhatTheReaderTakesReadsTheSameAfterAWrite) {
 TEST(SettingsRoundTrip, RandomFilesReadTheSameAfterAWrite) {
     std::mt19937 random(11);
     auto pick = [&random](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); };
-    const std::vector<std::string> sections = {"WINDOW", "Recent", "STANDARD_MIDI_EXPORT", "AUDIO", "TRACK",
+    const std::vector<std::string> sections = {"WINDOW", "Recent", "STANDARD_MIDI_EXPORT", "AUDIO", "AUDIO_EXPORT", "TRACK",
                                                "PLAYWINDOW", "COPYWINDOW", "COMMONDIALOG", "INIT_PAN_VOL", "Other"};
     std::vector<std::string> keys = {"left", "top", "right", "bottom", "WindowState", "NoteWidth", "VPOS",
-                                     "CurrentThemePath", "show", "Repeat", "Author", "Title", "Api", "Frames"};
+                                     "CurrentThemePath", "show", "Repeat", "Author", "Title", "Api", "Frames",
+                                     "Resampler", "Format", "Bits", "Normalize", "SampleRate"};
     for (int i = 0; i < RecentFileCount; ++i) keys.push_back("File" + std::to_string(i));
     for (const PreferenceInfo& info : PreferenceTable()) keys.emplace_back(info.key);
     const std::vector<std::string> pieces = {"a", "Z", " ", "\t", "\r", "\"", "'", "=", "[", "]", ";", "#",

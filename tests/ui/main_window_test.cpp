@@ -23,6 +23,7 @@
 #include "ui/dialog_commands.h"
 #include "ui/main_window.h"
 #include "ui/piano_roll_view.h"
+#include "support/smf_bytes.h"
 
 using namespace tav;
 using namespace tav::ui;
@@ -247,6 +248,32 @@ private slots:
         QApplication::sendEvent(window.get(), &again);
         QCOMPARE(messages, QStringList{"64/14"});
         QCOMPARE(window->windowTitle(), QString("dropped.tav - Tavrelo 3"));
+    }
+
+    // A dropped MIDI file is imported: a new, unsaved song named after it.
+    void droppedMidiFileImports() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("tune.mid");
+        test::TrackBytes t;
+        t.Tempo(0, 400000).Ev(0, {0x90, 60, 100}).Ev(96, {0x80, 60, 0}).End();
+        const test::Bytes bytes = test::Smf(0, 96, {t});
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+        f.close();
+        window->StartupDone();
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(path)});
+        QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window.get(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window.get(), &drop);
+        QCOMPARE(messages, QStringList());
+        QCOMPARE(window->windowTitle(), QString("*tune.tav - Tavrelo 3"));
+        QCOMPARE(int(ws->song->wait), 100);
+        QCOMPARE(song::CountNotes(*ws->song, 0), 1);
+        QVERIFY(messages.isEmpty());
     }
 
     void everyAcceleratorReachesAWorkingCommand() {

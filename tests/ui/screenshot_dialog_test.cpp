@@ -162,7 +162,7 @@ private slots:
             Shoot(d, "themes");
         }
         {
-            ui::WavExportDialog d(editor::WavExportOptions{}, nullptr);
+            ui::WavExportDialog d(editor::WavExportOptions{}, *ws.song, nullptr);
             Shoot(d, "wav_export");
         }
         {
