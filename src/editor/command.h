@@ -21,7 +21,7 @@ enum Command : int {
     CommandSaveKey = 40023,  // Ctrl+S
     CommandSaveAs = 40006,  // File > Save As
     CommandSaveAsKey = 40024,  // Ctrl+Shift+S
-    CommandImportMidi = 40009,  // File > Import > Standard MIDI File
+    CommandImportMidi = 40301,  // File > Import > Standard MIDI File
     CommandExportHeading = 40262,  // the inactive "Export" heading
     CommandExportMidi = 40259,  // File > MIDI File
     CommandExportMidiKey = 40264,  // Ctrl+Alt+M

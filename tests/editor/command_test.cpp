@@ -31,7 +31,7 @@ TEST(Command, namesKeepTheirNumbers) {
         {RecentCommand(9), 40133},
         // Commands of our own, on numbers the menu resource leaves free.
         {CommandQuitKey, 40009},       {CommandPlayStop, 40099},         {CommandCopyEvents, 40116},
-        {CommandCutEvents, 40117},     {CommandPasteEvents, 40120},
+        {CommandCutEvents, 40117},     {CommandPasteEvents, 40120},      {CommandImportMidi, 40301},
     };
     for (const Case& c : cases) EXPECT_EQ(c.command, c.number);
 }
