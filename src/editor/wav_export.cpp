@@ -18,6 +18,9 @@ WavExportResult ResultOf(sound::AudioWriteResult result) {
     case sound::AudioWriteResult::Done: return WavExportResult::Done;
     case sound::AudioWriteResult::Cancelled: return WavExportResult::Cancelled;
     case sound::AudioWriteResult::CannotWrite: return WavExportResult::CannotWrite;
+    case sound::AudioWriteResult::NotRegularFile: return WavExportResult::NotRegularFile;
+    case sound::AudioWriteResult::DiskFull: return WavExportResult::DiskFull;
+    case sound::AudioWriteResult::FolderNotWritable: return WavExportResult::FolderNotWritable;
     case sound::AudioWriteResult::TooLong: return WavExportResult::TooLong;
     case sound::AudioWriteResult::NoEvents: return WavExportResult::NoEvents;
     case sound::AudioWriteResult::BadFormat: return WavExportResult::BadFormat;

@@ -33,7 +33,9 @@ struct WavExportOptions {
     sound::AudioTags tags;
 };
 
-enum class WavExportResult { Done, Cancelled, CannotWrite, TooLong, BadOptions, NoEvents, BadFormat };
+enum class WavExportResult {
+    Done, Cancelled, CannotWrite, NotRegularFile, DiskFull, FolderNotWritable, TooLong, BadOptions, NoEvents, BadFormat
+};
 
 // The export's choices kept in the settings file, and back; names that are not known there
 // give the defaults.

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "song/file_texts.h"
 #include "song/safe_file.h"
+#include "song/text_table.h"
 #include "sound/loudness.h"
 #include "sound/sample_convert.h"
 
@@ -70,8 +72,20 @@ AudioTags AudioTagsFor(const song::MidiExportDefaults& midi, int year) {
     return tags;
 }
 
+AudioWriteResult WriteFailure(const song::SafeFileWriter& writer) {
+    switch (writer.Error()) {
+    case song::SafeFileError::NotRegularFile: return AudioWriteResult::NotRegularFile;
+    case song::SafeFileError::DiskFull: return AudioWriteResult::DiskFull;
+    case song::SafeFileError::CannotCreate: return AudioWriteResult::FolderNotWritable;
+    default: return AudioWriteResult::CannotWrite;
+    }
+}
+
 std::string_view AudioWriteMessage(AudioWriteResult result) {
     switch (result) {
+    case AudioWriteResult::NotRegularFile: return song::StringText(song::TextNotRegularFile);
+    case AudioWriteResult::DiskFull: return song::StringText(song::TextDiskFull);
+    case AudioWriteResult::FolderNotWritable: return song::StringText(song::TextFolderNotWritable);
     case AudioWriteResult::CannotWrite:
         return "The audio file cannot be written. Check that the folder exists, that you may write in it "
                "and that the disk has room.";
@@ -163,14 +177,14 @@ AudioWriteResult WriteSongAudio(const song::Song& song, const InstrumentSource& 
         gain = *measured;
     }
     song::SafeFileWriter out(path);
-    if (!out.Ok()) return AudioWriteResult::CannotWrite;
+    if (!out.Ok()) return WriteFailure(out);
     const std::int64_t before = file.normalize ? length.frames : 0;
     const AudioWriteResult result =
         RenderToDescriptor(song, source, render, file, out.Descriptor(), gain, [&](std::int64_t frames) {
             return !progress || progress(before + frames, total);
         });
     if (result != AudioWriteResult::Done) return result;
-    return out.Commit() ? AudioWriteResult::Done : AudioWriteResult::CannotWrite;
+    return out.Commit() ? AudioWriteResult::Done : WriteFailure(out);
 }
 
 }  // namespace tav::sound

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "song/safe_file.h"
 #include "song/settings.h"
 #include "song/song.h"
 #include "sound/audio_file.h"
@@ -46,11 +47,17 @@ enum class AudioWriteResult {
     Done,
     Cancelled,
     CannotWrite,   // the file or its temporary cannot be created, written or renamed
+    NotRegularFile,     // the target is a folder, device, pipe or socket: left untouched
+    DiskFull,           // no room for the file; a previous file was kept
+    FolderNotWritable,  // the temporary cannot be made in the target's folder
     NoEvents,      // the song has no events: nothing to render
     TooLong,       // more frames than the format's files hold
     BadFormat,     // the format does not take this sample rate or resolution
     BadOptions,    // render options out of range
 };
+
+// The result that says why a safe writer could not create or replace its file.
+AudioWriteResult WriteFailure(const song::SafeFileWriter& writer);
 
 // The program's message for a failed render (empty for Done and Cancelled).
 std::string_view AudioWriteMessage(AudioWriteResult result);

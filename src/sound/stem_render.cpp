@@ -64,7 +64,7 @@ AudioWriteResult RenderStems(const song::Song& song, const InstrumentSource& sou
     std::vector<std::unique_ptr<song::SafeFileWriter>> outs;
     for (const StemJob& job : jobs) {
         outs.push_back(std::make_unique<song::SafeFileWriter>(job.path));
-        if (!outs.back()->Ok()) return AudioWriteResult::CannotWrite;
+        if (!outs.back()->Ok()) return WriteFailure(*outs.back());
     }
 
     const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
@@ -132,7 +132,7 @@ AudioWriteResult RenderStems(const song::Song& song, const InstrumentSource& sou
         if (outs[i]->Commit()) continue;
         // The set is taken back whole: the stems already renamed into place go too.
         for (std::size_t k = 0; k < i; ++k) unlink(jobs[k].path.c_str());
-        return AudioWriteResult::CannotWrite;
+        return WriteFailure(*outs[i]);
     }
     if (progress) progress(total, total);
     return AudioWriteResult::Done;

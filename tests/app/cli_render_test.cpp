@@ -159,10 +159,17 @@ TEST_F(CliRenderTest, UnreadableSongExitsWithOneAndTheReadersMessage) {
 
 TEST_F(CliRenderTest, UnwritableOutputExitsWithOne) {
     fs::create_directories(dir_ / "folder");
-    for (const std::string& out : {Out("no/such/out.wav"), Out("folder")}) {
-        const CliRun run = Cli({"render", songPath_, out});
-        EXPECT_EQ(run.status, 1) << out;
-        EXPECT_NE(run.err.find("Couldn't access file."), std::string::npos) << run.err;
+    const struct {
+        std::string out;
+        std::string message;
+    } cases[] = {
+        {Out("no/such/out.wav"), "Couldn't access file."},
+        {Out("folder"), "This is not a regular file"},
+    };
+    for (const auto& c : cases) {
+        const CliRun run = Cli({"render", songPath_, c.out});
+        EXPECT_EQ(run.status, 1) << c.out;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     }
     EXPECT_TRUE(fs::is_directory(dir_ / "folder"));
     // No temporary is left behind.
@@ -170,6 +177,34 @@ TEST_F(CliRenderTest, UnwritableOutputExitsWithOne) {
     std::size_t entries = 0;
     for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir_)) ++entries;
     EXPECT_EQ(entries, 4u) << "song, folder, stdout and stderr only";
+}
+
+TEST_F(CliRenderTest, OutputsAreWrittenSafely) {
+    const std::string expected = Out("expected.wav");
+    ASSERT_EQ(Cli({"render", songPath_, expected}).status, 0);
+
+    // A FIFO at the output is refused at once and stays a FIFO.
+    const std::string fifo = MakeFifo("o.wav");
+    CliRun run = Cli({"render", songPath_, fifo});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("This is not a regular file"), std::string::npos) << run.err;
+    EXPECT_TRUE(fs::is_fifo(fifo));
+
+    // A symbolic link is written through; a 0600 file stays 0600.
+    const std::string real = WriteBytes("real.wav", "old");
+    fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink("real.wav", dir_ / "link.wav");
+    run = Cli({"render", songPath_, Out("link.wav")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(fs::is_symlink(dir_ / "link.wav"));
+    EXPECT_EQ(ReadFile(real), ReadFile(expected));
+    EXPECT_EQ(fs::status(real).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+
+    // A 250-byte name.
+    const std::string longOut = Out(std::string(246, 'w') + ".wav");
+    run = Cli({"render", songPath_, longOut});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(ReadFile(longOut), ReadFile(expected));
 }
 
 // Frames, rate and format of an audio file as libsndfile reads it; frames -1 if unreadable.
