@@ -250,11 +250,13 @@ TEST_F(AudioFileFixture, RefusedAndFailedRendersLeaveNoFile) {
         {song.get(), highRate, mp3, Path("fast.mp3"), AudioWriteResult::BadFormat},
         {song.get(), options, flacFloat, Path("float.flac"), AudioWriteResult::BadFormat},
         {song.get(), options, plain, Path("missing/out.wav"), AudioWriteResult::CannotWrite},
-        {song.get(), options, plain, Path("folder"), AudioWriteResult::CannotWrite},
+        {song.get(), options, plain, Path("folder"), AudioWriteResult::NotRegularFile},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CheckRender(*c.song, c.render, c.file).check,
-                  c.result == AudioWriteResult::CannotWrite ? AudioWriteResult::Done : c.result)
+                  c.result == AudioWriteResult::CannotWrite || c.result == AudioWriteResult::NotRegularFile
+                      ? AudioWriteResult::Done
+                      : c.result)
             << c.path;
         EXPECT_EQ(WriteSongAudio(*c.song, data, c.render, c.file, c.path), c.result) << c.path;
         EXPECT_FALSE(AudioWriteMessage(c.result).empty());
