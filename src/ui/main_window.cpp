@@ -182,8 +182,8 @@ void MainWindow::OnResize(int w, int h) {
     workspace_.view.clientHeight = h;
     renderer_.EnsureBackBuffer(w, h);
     if (!RebuildStrips()) return;
+    UpdateVerticalExtent(h);  // first: a tall window places the key rows
     RedrawView();
-    UpdateVerticalExtent(h);
     InvalidateView();
 }
 
@@ -250,8 +250,13 @@ void MainWindow::ScrollByWheel(int delta, bool modified) {
 void MainWindow::SetScrollX(int p) {
     editor::SetScrollX(workspace_.view, p);
     SyncThumbs();
-    RedrawView();
-    InvalidateView();
+    // Following playback moves what is drawn and paints only the new columns.
+    const ScrollRepaint r = renderer_.RedrawScrolled(pictures_, workspace_.MakeRenderInputs());
+    view_->SetBackBuffer(&renderer_.BackBuffer());
+    if (r.whole)
+        view_->update();
+    else
+        view_->ShowScrolled(r.shift, r.rects.data(), r.count);
 }
 
 void MainWindow::SetHorizontalExtent(int m) {

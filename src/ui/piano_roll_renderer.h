@@ -2,6 +2,7 @@
 // Draws the piano roll into its back buffer from the view pictures and two background strips.
 #pragma once
 #include <QImage>
+#include <QRect>
 #include <array>
 #include <cstdint>
 
@@ -9,6 +10,15 @@
 #include "ui/view_pictures.h"
 
 namespace tav::ui {
+
+// What a redraw after a horizontal scroll changed: either the whole client area, or the note
+// area moved by `shift` px to the left (negative: to the right) with `rects` painted afresh.
+struct ScrollRepaint {
+    bool whole = true;
+    int shift = 0;
+    int count = 0;
+    std::array<QRect, 2> rects;
+};
 
 // Owns the back buffer and the strips. UI thread only.
 class PianoRollRenderer {
@@ -24,11 +34,34 @@ public:
                        int noteWidth, int clientWidth);
     // Redraws the whole client area of the back buffer. Does nothing while a redraw runs.
     void RedrawView(const ViewBitmaps& pictures, const editor::RenderInputs& in);
+    // The picture after a change of scrollX alone: the pixels already drawn are moved and only
+    // the columns they do not serve are painted, with the same result as RedrawView. Anything
+    // else changed since the last redraw (or a scroll by the width) redraws the whole area.
+    // Edits of the song must go through RedrawView: the notes are not compared.
+    ScrollRepaint RedrawScrolled(const ViewBitmaps& pictures, const editor::RenderInputs& in);
     // Redraws the select lane and the selection bar only.
     void RedrawSelectionRow(const ViewBitmaps& pictures, const editor::RenderInputs& in);
 
 private:
+    // The inputs the back buffer shows, all but the notes.
+    struct DrawnState {
+        bool valid = false;
+        const song::Song* song = nullptr;
+        int scrollX = 0, scrollY = 0, keysTop = 0, noteWidth = 0, width = 0, height = 0;
+        int beats = 0, steps = 0, currentTrack = 0, repeatStart = 0, repeatEnd = 0;
+        bool drawDouble = false, slideOverlap = false, noteEnlarge = false, alwaysCurrent = false;
+        int selectionTrack = 0, selectionFrom = 0, selectionTo = 0;
+        bool selectionAllTracks = false, panLabelLit = false, volumeLabelLit = false;
+        std::array<std::uint8_t, editor::KeyCount> held{};
+        std::array<int, 8> melody{}, drums{};
+        bool operator==(const DrawnState&) const = default;
+    };
+    static DrawnState Describe(const editor::RenderInputs& in);
+    // Draws everything of the client area that falls inside clip.
+    void Paint(const ViewBitmaps& pictures, const editor::RenderInputs& in, const QRect& clip);
+
     QImage backBuffer_;
+    DrawnState drawn_;
     QImage gridStrip_;
     QImage laneStrip_;
     // The strips hold beats only, their measure lines drawn by each redraw (a measure too wide).

@@ -6,6 +6,9 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QWheelEvent>
+#include <algorithm>
+
+#include "editor/view_state.h"
 
 namespace tav::ui {
 
@@ -27,6 +30,11 @@ void PianoRollView::paintEvent(QPaintEvent* event) {
     }
     const QRect r = event->rect().intersected(rect());
     p.drawImage(r, *image_, r);
+}
+
+void PianoRollView::ShowScrolled(int shift, const QRect* rects, int count) {
+    if (shift != 0) scroll(-shift, 0, QRect(editor::KeyColumnWidth, 0, std::max(width() - editor::KeyColumnWidth, 0), height()));
+    for (int i = 0; i < count; ++i) update(rects[i]);
 }
 
 void PianoRollView::resizeEvent(QResizeEvent* event) {

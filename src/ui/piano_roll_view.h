@@ -25,6 +25,11 @@ public:
     // The picture painted; the widget copies its top-left client-sized part.
     void SetBackBuffer(const QImage* image) { image_ = image; }
 
+    // Shows a picture whose note area (right of the keyboard column) moved `shift` px to the
+    // left, negative to the right, with `rects` painted afresh: the shown pixels are moved
+    // along and only the rest is copied again.
+    void ShowScrolled(int shift, const QRect* rects, int count);
+
     // Paint events handled so far (the start-up measurement waits for the first).
     int paintCount() const { return paintCount_; }
 
