@@ -5,7 +5,8 @@
 # /proc/PID/task/*/stat), the whole process (threads that ended included) and the sound server.
 # Usage: bench/cpu_use.sh [BUILD_DIR] [PROGRAM]
 #   SECONDS_PER_PHASE (30), SETTLE (5 s before each phase), SIZE (1920x1080),
-#   AUDIO=null for the silent output instead of PulseAudio.
+#   AUDIO=null for the silent output instead of PulseAudio, FILL=0 to keep the main window at
+#   the size it opens with instead of resizing it to the whole screen.
 # The last lines are "cpu_stopped_percent V", "cpu_playing_percent V" and
 # "sound_server_stopped_percent V" for bench/run.sh.
 set -euo pipefail
@@ -35,6 +36,10 @@ fi
 "$build/bench_dense_song" "$scratch/dense.tav"
 start_editor "$program" "$scratch" "$scratch/dense.tav"
 id="$(wait_for_main_window)" || { echo "the main window did not appear" >&2; exit 1; }
+if [[ "${FILL:-1}" != 0 ]]; then
+  read -r screen_w screen_h < <(xdotool getdisplaygeometry)
+  xdotool windowmove "$id" 0 0 windowsize "$id" "$screen_w" "$screen_h" >/dev/null 2>&1 || true
+fi
 hz="$(getconf CLK_TCK)"
 
 # "tid name ticks" for each thread of $1, and "total process ticks" for the process.

@@ -67,7 +67,7 @@ MainWindow::MainWindow(editor::Workspace& workspace, QWidget* parent)
     grid->addWidget(vBar_, 0, 1);
     grid->addWidget(hBar_, 1, 0);
     setCentralWidget(central);
-    view_->SetBackBuffer(&renderer_.BackBuffer());
+    view_->SetPicture(&renderer_);
     connect(hBar_, &QScrollBar::actionTriggered, this, &MainWindow::OnHorizontalAction);
     connect(vBar_, &QScrollBar::actionTriggered, this, &MainWindow::OnVerticalAction);
 
@@ -252,7 +252,6 @@ void MainWindow::SetScrollX(int p) {
     SyncThumbs();
     // Following playback moves what is drawn and paints only the new columns.
     const ScrollRepaint r = renderer_.RedrawScrolled(pictures_, workspace_.MakeRenderInputs());
-    view_->SetBackBuffer(&renderer_.BackBuffer());
     if (r.whole)
         view_->update();
     else
@@ -290,7 +289,6 @@ void MainWindow::RedrawSelectionRow() {
 }
 
 void MainWindow::InvalidateView() {
-    view_->SetBackBuffer(&renderer_.BackBuffer());
     view_->update();
 }
 

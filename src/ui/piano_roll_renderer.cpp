@@ -270,15 +270,9 @@ ScrollRepaint PianoRollRenderer::RedrawScrolled(const ViewBitmaps& pictures, con
     busy_ = true;
     const int d = static_cast<int>(shift);
     r.shift = d;
-    const int moved = noteArea - std::abs(d);
-    const qsizetype stride = backBuffer_.bytesPerLine();
-    uchar* bits = backBuffer_.bits();
-    const int to = editor::KeyColumnWidth + std::max(-d, 0);
-    const int from = editor::KeyColumnWidth + std::max(d, 0);
-    for (int y = 0; y < h; ++y) {
-        QRgb* row = reinterpret_cast<QRgb*>(bits + y * stride);
-        std::memmove(row + to, row + from, static_cast<std::size_t>(moved) * 4);
-    }
+    // The note area is a ring: turning it by d moves every column without copying a pixel.
+    const int ringWidth = RingWidth();
+    ring_ = ((ring_ + d) % ringWidth + ringWidth) % ringWidth;
     // Left columns painted afresh: where a held key's glow reaches past the keyboard, where a
     // digit or a repeat mark is cut at the keyboard's edge, where notes from the left of the
     // view (old or new) may reach, and the columns uncovered by a scroll to the left.
@@ -308,6 +302,7 @@ void PianoRollRenderer::EnsureBackBuffer(int w, int h) {
     grown.fill(Qt::black);
     backBuffer_ = grown;
     drawn_ = DrawnState{};
+    ring_ = 0;
 }
 
 bool PianoRollRenderer::RebuildStrips(const ViewBitmaps& pictures, int beatsPerMeasure,
@@ -347,6 +342,7 @@ void PianoRollRenderer::RedrawView(const ViewBitmaps& pictures, const editor::Re
     const int w = v.clientWidth, h = v.clientHeight;
     EnsureBackBuffer(w, h);
     drawn_ = DrawnState{};
+    ring_ = 0;
     if (w > 0 && h > 0 && !backBuffer_.isNull()) {
         Paint(pictures, in, QRect(0, 0, w, h));
         drawn_ = Describe(in);
@@ -355,10 +351,18 @@ void PianoRollRenderer::RedrawView(const ViewBitmaps& pictures, const editor::Re
 }
 
 void PianoRollRenderer::Paint(const ViewBitmaps& pictures, const editor::RenderInputs& in, const QRect& clip) {
+    QRect parts[3];
+    int shifts[3];
+    const int n = SplitRing(clip, editor::KeyColumnWidth, ring_, RingWidth(), parts, shifts);
+    for (int i = 0; i < n; ++i) PaintPart(pictures, in, parts[i], shifts[i]);
+}
+
+void PianoRollRenderer::PaintPart(const ViewBitmaps& pictures, const editor::RenderInputs& in, const QRect& clip,
+                                  int shift) {
     const editor::ViewState& v = *in.view;
     const int w = v.clientWidth, h = v.clientHeight;
     const int s = std::max(in.song->beatsPerMeasure * in.song->stepsPerBeat, 1);
-    Blitter out(backBuffer_, clip);
+    Blitter out(backBuffer_, clip, shift);
     const Frame f = MakeFrame(out, pictures, in, w, h, s, clip.left());
     const int x0 = editor::KeyColumnWidth - (f.sx % s) * f.W;
     const int y0 = f.keysTop - (f.sy % 12) * editor::RowHeight;
@@ -375,7 +379,7 @@ void PianoRollRenderer::Paint(const ViewBitmaps& pictures, const editor::RenderI
         from = std::max(from, area.top());
         to = std::min(to, area.bottom() + 1);
         for (int y = from; y < to; ++y)
-            std::fill_n(reinterpret_cast<QRgb*>(bits + y * stride) + area.left(), area.width(), qRgb(0, 0, 0));
+            std::fill_n(reinterpret_cast<QRgb*>(bits + y * stride) + area.left() + shift, area.width(), qRgb(0, 0, 0));
     };
     fillBlack(0, coveredStart);
     fillBlack(coveredEnd, h);
@@ -443,14 +447,32 @@ void PianoRollRenderer::RedrawSelectionRow(const ViewBitmaps& pictures, const ed
     const int x0 = editor::KeyColumnWidth - (v.scrollX % s) * W;
     const int stripX = StripLeft(v.scrollX, s, std::max(int{in.song->stepsPerBeat}, 1), W, beatStrips_);
     // Only right of the label column, so the Select label stays intact.
-    if (!laneStrip_.isNull()) {
-        Blitter lane(backBuffer_, QRect(editor::KeyColumnWidth, 0, std::max(w - editor::KeyColumnWidth, 0), h));
-        lane.Copy(stripX, h - 16, PictureView(laneStrip_), 0, 144, w - stripX, 16);
-        if (beatStrips_)
-            DrawMeasureLines(lane, PictureView(pictures[PicturePan]), 144, h - 16, 16, x0, s, W, w);
+    QRect parts[3];
+    int shifts[3];
+    const QRect lanes(editor::KeyColumnWidth, 0, std::max(w - editor::KeyColumnWidth, 0), h);
+    const int n = SplitRing(lanes, editor::KeyColumnWidth, ring_, RingWidth(), parts, shifts);
+    for (int i = 0; i < n; ++i) {
+        Blitter out(backBuffer_, parts[i], shifts[i]);
+        if (!laneStrip_.isNull()) {
+            out.Copy(stripX, h - 16, PictureView(laneStrip_), 0, 144, w - stripX, 16);
+            if (beatStrips_)
+                DrawMeasureLines(out, PictureView(pictures[PicturePan]), 144, h - 16, 16, x0, s, W, w);
+        }
+        DrawSelectionBar(MakeFrame(out, pictures, in, w, h, s, parts[i].left()));
     }
-    Blitter out(backBuffer_, QRect(0, 0, w, h));
-    DrawSelectionBar(MakeFrame(out, pictures, in, w, h, s));
+}
+
+QImage PianoRollRenderer::ClientPicture(int w, int h) const {
+    QImage picture(std::max(w, 0), std::max(h, 0), QImage::Format_RGB32);
+    picture.fill(Qt::black);
+    if (backBuffer_.isNull()) return picture;
+    QRect parts[3];
+    int shifts[3];
+    const int n = SplitRing(picture.rect(), editor::KeyColumnWidth, ring_, RingWidth(), parts, shifts);
+    for (int i = 0; i < n; ++i)
+        CopyRect(picture, picture.rect(), parts[i].left(), parts[i].top(), backBuffer_, parts[i].left() + shifts[i],
+                 parts[i].top(), parts[i].width(), parts[i].height());
+    return picture;
 }
 
 }  // namespace tav::ui

@@ -3,6 +3,7 @@
 #pragma once
 #include <QImage>
 #include <QRect>
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -25,7 +26,12 @@ class PianoRollRenderer {
 public:
     // Makes the back buffer at least w x h px (it only grows).
     void EnsureBackBuffer(int w, int h);
+    // The back buffer: right of the keyboard column its columns form a ring turned by Ring()
+    // (see SplitRing); 0 after every whole redraw.
     const QImage& BackBuffer() const { return backBuffer_; }
+    int Ring() const { return ring_; }
+    // The top-left w x h px of the picture with the ring unrolled.
+    QImage ClientPicture(int w, int h) const;
     const QImage& GridStrip() const { return gridStrip_; }
 
     // Rebuilds GridStrip and LaneStrip for a measure of beats x steps, the zoom and the
@@ -59,9 +65,13 @@ private:
     static DrawnState Describe(const editor::RenderInputs& in);
     // Draws everything of the client area that falls inside clip.
     void Paint(const ViewBitmaps& pictures, const editor::RenderInputs& in, const QRect& clip);
+    // The same for a clip within one piece of the ring, shift px from where it is kept.
+    void PaintPart(const ViewBitmaps& pictures, const editor::RenderInputs& in, const QRect& clip, int shift);
+    int RingWidth() const { return std::max(backBuffer_.width() - editor::KeyColumnWidth, 1); }
 
     QImage backBuffer_;
     DrawnState drawn_;
+    int ring_ = 0;
     QImage gridStrip_;
     QImage laneStrip_;
     // The strips hold beats only, their measure lines drawn by each redraw (a measure too wide).

@@ -9,6 +9,8 @@
 #include <algorithm>
 
 #include "editor/view_state.h"
+#include "ui/picture_copy.h"
+#include "ui/piano_roll_renderer.h"
 
 namespace tav::ui {
 
@@ -24,12 +26,18 @@ void PianoRollView::paintEvent(QPaintEvent* event) {
     // The picture is in logical pixels; on a high-density screen each pixel becomes a block of
     // device pixels without smoothing, so the pieces stay sharp.
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    if (!image_ || image_->isNull()) {
+    const QImage* image = renderer_ ? &renderer_->BackBuffer() : nullptr;
+    if (!image || image->isNull()) {
         p.fillRect(event->rect(), Qt::black);
         return;
     }
-    const QRect r = event->rect().intersected(rect());
-    p.drawImage(r, *image_, r);
+    QRect parts[3];
+    int shifts[3];
+    const int ringWidth = std::max(image->width() - editor::KeyColumnWidth, 1);
+    for (const QRect& r : event->region()) {
+        const int n = SplitRing(r.intersected(rect()), editor::KeyColumnWidth, renderer_->Ring(), ringWidth, parts, shifts);
+        for (int i = 0; i < n; ++i) p.drawImage(parts[i], *image, parts[i].translated(shifts[i], 0));
+    }
 }
 
 void PianoRollView::ShowScrolled(int shift, const QRect* rects, int count) {

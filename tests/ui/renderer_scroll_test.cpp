@@ -6,6 +6,7 @@
 
 #include "song/song.h"
 #include "ui/piano_roll_renderer.h"
+#include "ui/piano_roll_view.h"
 
 using namespace tav;
 using namespace tav::ui;
@@ -65,6 +66,11 @@ std::unique_ptr<song::Song> MixedSong(int beats, int steps) {
     return s;
 }
 
+struct NoOwner : PianoRollViewOwner {
+    void ViewResized(int, int) override {}
+    void ViewWheel(int, bool) override {}
+};
+
 }  // namespace
 
 class RendererScrollTest : public QObject {
@@ -101,12 +107,10 @@ class RendererScrollTest : public QObject {
         rebuild();
         moved.RedrawView(pictures, in);
         int incremental = 0;
-        auto check = [&](const char* what) {
-            const ScrollRepaint r = moved.RedrawScrolled(pictures, in);
-            if (!r.whole && r.shift != 0) ++incremental;
+        auto compare = [&](const char* what) {
             whole.RedrawView(pictures, in);
             const QRect client(0, 0, view.clientWidth, view.clientHeight);
-            const QImage a = moved.BackBuffer().copy(client), b = whole.BackBuffer().copy(client);
+            const QImage a = moved.ClientPicture(view.clientWidth, view.clientHeight), b = whole.BackBuffer().copy(client);
             if (a != b) {
                 for (int y = 0; y < a.height(); ++y)
                     for (int x = 0; x < a.width(); ++x)
@@ -115,6 +119,20 @@ class RendererScrollTest : public QObject {
                                                  .arg(what).arg(view.scrollX).arg(view.noteWidth).arg(x).arg(y)));
             }
         };
+        auto check = [&](const char* what) {
+            const ScrollRepaint r = moved.RedrawScrolled(pictures, in);
+            if (!r.whole && r.shift != 0) ++incremental;
+            compare(what);
+        };
+        // What the widget paints from the turned picture.
+        NoOwner owner;
+        PianoRollView widget(owner);
+        widget.resize(view.clientWidth, view.clientHeight);
+        widget.SetPicture(&moved);
+        auto checkWidget = [&](const char* what) {
+            const QImage shown = widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+            QVERIFY2(shown == whole.BackBuffer().copy(0, 0, view.clientWidth, view.clientHeight), what);
+        };
         auto scrollBy = [&](int d, const char* what) {
             SetScrollX(view, view.scrollX + d);
             check(what);
@@ -122,6 +140,8 @@ class RendererScrollTest : public QObject {
 
         // Following playback: a step at a time, then further.
         for (int i = 0; i < 40; ++i) scrollBy(1, "step right");
+        QVERIFY(moved.Ring() != 0);
+        checkWidget("widget after steps");
         for (int d : {2, 3, 5, 16, 17, 31}) scrollBy(d, "right");
         for (int d : {-1, -2, -7, -16, -33}) scrollBy(d, "left");
         scrollBy(view.clientWidth / view.noteWidth + 3, "right by more than the width");
@@ -161,6 +181,11 @@ class RendererScrollTest : public QObject {
         SetScrollX(view, 990);
         check("far right");
         for (int i = 0; i < 30; ++i) scrollBy(1, "four-digit measures");
+        checkWidget("widget far right");
+        in.selection = {3, 1005, 1012, false};
+        QVERIFY(moved.Ring() != 0);
+        moved.RedrawSelectionRow(pictures, in);
+        compare("selection row drawn into the turned picture");
         QVERIFY2(incremental > 100, "most scrolls moved the picture");
     }
 
