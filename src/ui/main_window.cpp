@@ -14,6 +14,8 @@
 #include <QProxyStyle>
 #include <QScrollBar>
 #include <QShowEvent>
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "editor/document_commands.h"
@@ -250,7 +252,21 @@ void MainWindow::ScrollByWheel(int delta, bool modified) {
 void MainWindow::SetScrollX(int p) {
     editor::SetScrollX(workspace_.view, p);
     SyncThumbs();
-    // Following playback moves what is drawn and paints only the new columns.
+    RedrawView();
+    InvalidateView();
+}
+
+void MainWindow::FollowPlayback(int p) {
+    editor::SetScrollX(workspace_.view, p);
+    // The thumb moves when it moves by a pixel: repainting a bar as wide as the screen at every
+    // step would cost more than the piano roll's own picture. Stopping puts it in place.
+    const editor::ViewState& v = workspace_.view;
+    const int column = static_cast<int>(std::int64_t{v.scrollX} * hBar_->width() / std::max(v.maxScrollX, 1));
+    if (column != followThumbColumn_) {
+        followThumbColumn_ = column;
+        SyncThumbs();
+    }
+    // The song is as last drawn: what is drawn moves along and only the new columns are painted.
     const ScrollRepaint r = renderer_.RedrawScrolled(pictures_, workspace_.MakeRenderInputs());
     if (r.whole)
         view_->update();
@@ -397,6 +413,8 @@ void MainWindow::PlayingChanged(bool playing) {
         if (i != 5) menus[i]->setEnabled(!playing);
     setAcceptDrops(!playing);
     shownMeasure_ = shownStep_ = -1;
+    followThumbColumn_ = -1;
+    SyncThumbs();
     if (onPlayingChanged) onPlayingChanged(playing);
 }
 

@@ -20,6 +20,27 @@ PianoRollView::PianoRollView(PianoRollViewOwner& owner, QWidget* parent) : QWidg
     setMouseTracking(true);
 }
 
+namespace {
+
+// Copies the part r of the picture, found shift px to the right in it. A narrow part goes in
+// bands of rows: the painter hands a large copy to worker threads, and waking them costs more
+// than the few columns a scroll paints.
+void DrawPart(QPainter& p, const QImage& image, const QRect& r, int shift) {
+    constexpr int bandPixels = 32 * 1024;
+    constexpr qint64 wholePixels = 1 << 20;
+    if (qint64{r.width()} * r.height() > wholePixels) {
+        p.drawImage(r, image, r.translated(shift, 0));
+        return;
+    }
+    const int rows = std::max(bandPixels / std::max(r.width(), 1), 1);
+    for (int top = r.top(); top <= r.bottom(); top += rows) {
+        const QRect band(r.left(), top, r.width(), std::min(rows, r.bottom() + 1 - top));
+        p.drawImage(band, image, band.translated(shift, 0));
+    }
+}
+
+}  // namespace
+
 void PianoRollView::paintEvent(QPaintEvent* event) {
     ++paintCount_;
     QPainter p(this);
@@ -36,7 +57,7 @@ void PianoRollView::paintEvent(QPaintEvent* event) {
     const int ringWidth = std::max(image->width() - editor::KeyColumnWidth, 1);
     for (const QRect& r : event->region()) {
         const int n = SplitRing(r.intersected(rect()), editor::KeyColumnWidth, renderer_->Ring(), ringWidth, parts, shifts);
-        for (int i = 0; i < n; ++i) p.drawImage(parts[i], *image, parts[i].translated(shifts[i], 0));
+        for (int i = 0; i < n; ++i) DrawPart(p, *image, parts[i], shifts[i]);
     }
 }
 
