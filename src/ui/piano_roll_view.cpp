@@ -22,19 +22,18 @@ PianoRollView::PianoRollView(PianoRollViewOwner& owner, QWidget* parent) : QWidg
 
 namespace {
 
-// Copies the part r of the picture, found shift px to the right in it. A narrow part goes in
-// bands of rows: the painter hands a large copy to worker threads, and waking them costs more
-// than the few columns a scroll paints.
+// Copies the part r of the picture, found shift px to the right in it. A part of a scroll goes
+// in bands of 64 rows: onto a backing store of another pixel format the painter converts taller
+// copies on worker threads, and waking them costs more than the few columns being copied.
 void DrawPart(QPainter& p, const QImage& image, const QRect& r, int shift) {
-    constexpr int bandPixels = 32 * 1024;
+    constexpr int bandRows = 64;
     constexpr qint64 wholePixels = 1 << 20;
     if (qint64{r.width()} * r.height() > wholePixels) {
         p.drawImage(r, image, r.translated(shift, 0));
         return;
     }
-    const int rows = std::max(bandPixels / std::max(r.width(), 1), 1);
-    for (int top = r.top(); top <= r.bottom(); top += rows) {
-        const QRect band(r.left(), top, r.width(), std::min(rows, r.bottom() + 1 - top));
+    for (int top = r.top(); top <= r.bottom(); top += bandRows) {
+        const QRect band(r.left(), top, r.width(), std::min(bandRows, r.bottom() + 1 - top));
         p.drawImage(band, image, band.translated(shift, 0));
     }
 }
