@@ -351,6 +351,10 @@ void PianoRollRenderer::RedrawView(const ViewBitmaps& pictures, const editor::Re
 }
 
 void PianoRollRenderer::Paint(const ViewBitmaps& pictures, const editor::RenderInputs& in, const QRect& clip) {
+    if (ring_ == 0) {
+        PaintPart(pictures, in, clip, 0);
+        return;
+    }
     QRect parts[3];
     int shifts[3];
     const int n = SplitRing(clip, editor::KeyColumnWidth, ring_, RingWidth(), parts, shifts);

@@ -76,7 +76,12 @@ int SplitRing(const QRect& r, int left, int ring, int ringWidth, QRect parts[3],
     }
     int a = std::max(r.left(), left);
     const int b = r.right() + 1;
-    if (a >= b || ringWidth <= 0) return n;
+    if (a >= b) return n;
+    if (ring == 0 || ringWidth <= 0) {  // unturned: one part, also past the ring's end
+        parts[n] = QRect(a, r.top(), b - a, r.height());
+        shifts[n++] = 0;
+        return n;
+    }
     const int at = left + ((a - left + ring) % ringWidth + ringWidth) % ringWidth;
     const int untilWrap = left + ringWidth - at;
     const int first = std::min(b - a, untilWrap);
