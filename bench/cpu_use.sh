@@ -7,8 +7,8 @@
 #   SECONDS_PER_PHASE (30), SETTLE (5 s before each phase), SIZE (1920x1080),
 #   AUDIO=null for the silent output instead of PulseAudio, FILL=0 to keep the main window at
 #   the size it opens with instead of resizing it to the whole screen.
-# The last lines are "cpu_stopped_percent V", "cpu_playing_percent V" and
-# "sound_server_stopped_percent V" for bench/run.sh.
+# The last lines are "cpu_stopped_percent V", "cpu_playing_percent V",
+# "ui_thread_playing_percent V" and "sound_server_stopped_percent V" for bench/run.sh.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 build="${1:-$here/../build}"
@@ -69,6 +69,10 @@ report() {
   echo "== $label ($seconds s)"
   grep -v '^total' <<<"$lines" | sort -k4 -rn || true
   phase_total="$(awk '$1 == "total" {print $2}' <<<"$lines")"
+  # The user-interface thread is the process's first thread.
+  phase_ui="$(awk -v hz="$hz" -v s="$seconds" -v ui="$editor_pid" '
+    NR == FNR { if ($1 == ui) t = $3; next }
+    $1 == ui { printf "%.2f", 100 * ($3 - t) / hz / s }' "$before" "$after")"
   echo "  editor total                 $phase_total %"
 }
 
@@ -94,8 +98,9 @@ stopped="$phase_total" server_stopped="$server_total"
 xdotool windowactivate --sync "$id" >/dev/null 2>&1 || xdotool windowfocus --sync "$id"
 xdotool key F5
 phase playing
-playing="$phase_total" server_playing="$server_total"
+playing="$phase_total" server_playing="$server_total" ui_playing="$phase_ui"
 echo "cpu_stopped_percent $stopped"
 echo "cpu_playing_percent $playing"
+echo "ui_thread_playing_percent $ui_playing"
 echo "sound_server_stopped_percent $server_stopped"
 echo "sound_server_playing_percent $server_playing"
