@@ -48,7 +48,21 @@ struct Frame {
     int keysTop;   // y of the top key row at scrollY 0
     int clipLeft;  // pieces that end left of this x are skipped
     PictureView music, note, number, pan;
+    // Per track an event at or before the first at or after sx, from which to look for it
+    // (NoLink: from the first event); see TrackCursors.
+    const std::array<int, song::TrackCount>* cursors = nullptr;
 };
+
+// The first event of track at or after step, looked for from `from` (an event left of it, or
+// NoLink for the start of the list).
+int FirstEventFrom(const song::Track& track, int from, int step) {
+    if (from == NoLink) return song::FirstEventAtOrAfter(track, step);
+    int e = from;
+    for (int guard = 0; e != NoLink && track.pool[static_cast<std::size_t>(e)].x < step && guard < song::NoteCapacity;
+         ++guard)
+        e = track.pool[static_cast<std::size_t>(e)].next;
+    return e;
+}
 
 Frame MakeFrame(Blitter& out, const ViewBitmaps& pictures, const editor::RenderInputs& in, int w, int h, int s,
                 int clipLeft = 0) {
@@ -66,7 +80,8 @@ void DrawTrack(const Frame& f, int t, TrackLayer layer) {
     auto at = [&](int r) -> const song::Note& { return pool[static_cast<std::size_t>(r)]; };
 
     // Start one keyed event before the first event in view, so a note reaching in is drawn.
-    int e = song::FirstEventAtOrAfter(track, f.sx);
+    int e = f.cursors ? FirstEventFrom(track, (*f.cursors)[static_cast<std::size_t>(t)], f.sx)
+                      : song::FirstEventAtOrAfter(track, f.sx);
     if (e == NoLink) {
         e = track.first;
         for (int guard = 0; at(e).next != NoLink && guard < song::NoteCapacity; ++guard)
@@ -194,15 +209,16 @@ void DrawMeasureLines(Blitter& out, const PictureView& tiles, int srcY, int dstY
 
 // The x up to which events that start left of step sx may draw into the note area (64 when
 // none does). Only one of them is drawn by a redraw, so these columns depend on sx beyond a
-// plain shift.
-int LeftReach(const editor::RenderInputs& in, int sx) {
+// plain shift. Each track is read from its cursor: events left of it end before sx.
+int LeftReach(const editor::RenderInputs& in, int sx, const std::array<int, song::TrackCount>& cursors) {
     const int W = std::max(in.view->noteWidth, 1);
     const bool drumCurrent = in.song->currentTrack >= song::MelodyTrackCount;
     std::int64_t reach = editor::KeyColumnWidth;
     for (int t = 0; t < song::TrackCount; ++t) {
         if (!in.flags.drawDouble && (t >= song::MelodyTrackCount) != drumCurrent) continue;
         const song::Track& track = in.song->track(t);
-        int e = track.first;
+        const int cursor = cursors[static_cast<std::size_t>(t)];
+        int e = cursor == NoLink ? track.first : cursor;
         for (int guard = 0; e != NoLink && guard < song::NoteCapacity; ++guard) {
             const song::Note& n = track.pool[static_cast<std::size_t>(e)];
             if (n.x >= sx) break;
@@ -276,9 +292,10 @@ ScrollRepaint PianoRollRenderer::RedrawScrolled(const ViewBitmaps& pictures, con
     // Left columns painted afresh: where a held key's glow reaches past the keyboard, where a
     // digit or a repeat mark is cut at the keyboard's edge, where notes from the left of the
     // view (old or new) may reach, and the columns uncovered by a scroll to the left.
+    MoveCursors(in, std::min(now.scrollX, drawn_.scrollX));
     std::int64_t leftEnd = editor::KeyColumnWidth + 32;
-    leftEnd = std::max<std::int64_t>(leftEnd, LeftReach(in, now.scrollX));
-    leftEnd = std::max<std::int64_t>(leftEnd, std::int64_t{LeftReach(in, drawn_.scrollX)} - d);
+    leftEnd = std::max<std::int64_t>(leftEnd, LeftReach(in, now.scrollX, cursors_));
+    leftEnd = std::max<std::int64_t>(leftEnd, std::int64_t{LeftReach(in, drawn_.scrollX, cursors_)} - d);
     if (d < 0) leftEnd = std::max<std::int64_t>(leftEnd, editor::KeyColumnWidth - std::int64_t{d});
     const int rightStart = d > 0 ? w - d : w;
     const int left = static_cast<int>(std::min<std::int64_t>(leftEnd, w));
@@ -294,6 +311,26 @@ ScrollRepaint PianoRollRenderer::RedrawScrolled(const ViewBitmaps& pictures, con
     return r;
 }
 
+void PianoRollRenderer::MoveCursors(const editor::RenderInputs& in, int sx) {
+    // No note is longer than 255 steps: events more than that left of sx never reach it.
+    const int target = sx - 256;
+    for (int t = 0; t < song::TrackCount; ++t) {
+        const song::Track& track = in.song->track(t);
+        int& c = cursors_[static_cast<std::size_t>(t)];
+        if (!cursorsValid_ || c == NoLink) {
+            c = song::FirstEventAtOrAfter(track, target);
+        } else {
+            for (int guard = 0; guard < song::NoteCapacity; ++guard) {
+                const int prev = track.pool[static_cast<std::size_t>(c)].prev;
+                if (prev == NoLink || track.pool[static_cast<std::size_t>(prev)].x < target) break;
+                c = prev;
+            }
+            c = FirstEventFrom(track, c, target);
+        }
+    }
+    cursorsValid_ = true;
+}
+
 void PianoRollRenderer::EnsureBackBuffer(int w, int h) {
     if (backBuffer_.width() >= w && backBuffer_.height() >= h) return;
     QImage grown(std::max(w, backBuffer_.width()), std::max(h, backBuffer_.height()),
@@ -302,12 +339,14 @@ void PianoRollRenderer::EnsureBackBuffer(int w, int h) {
     grown.fill(Qt::black);
     backBuffer_ = grown;
     drawn_ = DrawnState{};
+    cursorsValid_ = false;
     ring_ = 0;
 }
 
 bool PianoRollRenderer::RebuildStrips(const ViewBitmaps& pictures, int beatsPerMeasure,
                                       int stepsPerBeat, int noteWidth, int clientWidth) {
     drawn_ = DrawnState{};
+    cursorsValid_ = false;
     const int s = beatsPerMeasure * stepsPerBeat;
     if (s <= 0 || stepsPerBeat <= 0 || noteWidth <= 0) return false;
     const int W = noteWidth;
@@ -342,6 +381,7 @@ void PianoRollRenderer::RedrawView(const ViewBitmaps& pictures, const editor::Re
     const int w = v.clientWidth, h = v.clientHeight;
     EnsureBackBuffer(w, h);
     drawn_ = DrawnState{};
+    cursorsValid_ = false;
     ring_ = 0;
     if (w > 0 && h > 0 && !backBuffer_.isNull()) {
         Paint(pictures, in, QRect(0, 0, w, h));
@@ -367,7 +407,8 @@ void PianoRollRenderer::PaintPart(const ViewBitmaps& pictures, const editor::Ren
     const int w = v.clientWidth, h = v.clientHeight;
     const int s = std::max(in.song->beatsPerMeasure * in.song->stepsPerBeat, 1);
     Blitter out(backBuffer_, clip, shift);
-    const Frame f = MakeFrame(out, pictures, in, w, h, s, clip.left());
+    Frame f = MakeFrame(out, pictures, in, w, h, s, clip.left());
+    if (cursorsValid_) f.cursors = &cursors_;
     const int x0 = editor::KeyColumnWidth - (f.sx % s) * f.W;
     const int y0 = f.keysTop - (f.sy % 12) * editor::RowHeight;
     // Black where neither the grid strip nor the keyboard will cover the client area: below

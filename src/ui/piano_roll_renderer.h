@@ -72,6 +72,12 @@ private:
     QImage backBuffer_;
     DrawnState drawn_;
     int ring_ = 0;
+    // Per track the first event at or after the smaller scrollX of the last scroll less 256
+    // steps (NoLink: none), so that a scroll does not walk each list from its start. Valid
+    // from a scroll to the next whole redraw.
+    void MoveCursors(const editor::RenderInputs& in, int sx);
+    std::array<int, song::TrackCount> cursors_{};
+    bool cursorsValid_ = false;
     QImage gridStrip_;
     QImage laneStrip_;
     // The strips hold beats only, their measure lines drawn by each redraw (a measure too wide).
