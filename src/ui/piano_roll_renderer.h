@@ -40,9 +40,10 @@ public:
                        int noteWidth, int clientWidth);
     // Redraws the whole client area of the back buffer. Does nothing while a redraw runs.
     void RedrawView(const ViewBitmaps& pictures, const editor::RenderInputs& in);
-    // The picture after a change of scrollX alone: the pixels already drawn are moved and only
-    // the columns they do not serve are painted, with the same result as RedrawView. Anything
-    // else changed since the last redraw (or a scroll by the width) redraws the whole area.
+    // The picture after a change of scrollX alone: the ring is turned so that what is drawn
+    // moves along, and only the columns it does not serve are painted, with the same result as
+    // RedrawView. Anything else changed since the last redraw (or a scroll by the width)
+    // redraws the whole area.
     // Edits of the song must go through RedrawView: the notes are not compared.
     ScrollRepaint RedrawScrolled(const ViewBitmaps& pictures, const editor::RenderInputs& in);
     // Redraws the select lane and the selection bar only.
