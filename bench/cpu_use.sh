@@ -5,9 +5,10 @@
 # /proc/PID/task/*/stat), the whole process (threads that ended included) and the sound server.
 # Usage: bench/cpu_use.sh [BUILD_DIR] [PROGRAM]
 #   SECONDS_PER_PHASE (30), SETTLE (5 s before each phase), SIZE (1920x1080),
-#   AUDIO=null for the silent output instead of PulseAudio.
-# The last lines are "cpu_stopped_percent V", "cpu_playing_percent V" and
-# "sound_server_stopped_percent V" for bench/run.sh.
+#   AUDIO=null for the silent output instead of PulseAudio, FILL=0 to keep the main window at
+#   the size it opens with instead of resizing it to the whole screen.
+# The last lines are "cpu_stopped_percent V", "cpu_playing_percent V",
+# "ui_thread_playing_percent V" and "sound_server_stopped_percent V" for bench/run.sh.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 build="${1:-$here/../build}"
@@ -35,6 +36,10 @@ fi
 "$build/bench_dense_song" "$scratch/dense.tav"
 start_editor "$program" "$scratch" "$scratch/dense.tav"
 id="$(wait_for_main_window)" || { echo "the main window did not appear" >&2; exit 1; }
+if [[ "${FILL:-1}" != 0 ]]; then
+  read -r screen_w screen_h < <(xdotool getdisplaygeometry)
+  xdotool windowmove "$id" 0 0 windowsize "$id" "$screen_w" "$screen_h" >/dev/null 2>&1 || true
+fi
 hz="$(getconf CLK_TCK)"
 
 # "tid name ticks" for each thread of $1, and "total process ticks" for the process.
@@ -64,6 +69,10 @@ report() {
   echo "== $label ($seconds s)"
   grep -v '^total' <<<"$lines" | sort -k4 -rn || true
   phase_total="$(awk '$1 == "total" {print $2}' <<<"$lines")"
+  # The user-interface thread is the process's first thread.
+  phase_ui="$(awk -v hz="$hz" -v s="$seconds" -v ui="$editor_pid" '
+    NR == FNR { if ($1 == ui) t = $3; next }
+    $1 == ui { printf "%.2f", 100 * ($3 - t) / hz / s }' "$before" "$after")"
   echo "  editor total                 $phase_total %"
 }
 
@@ -89,8 +98,9 @@ stopped="$phase_total" server_stopped="$server_total"
 xdotool windowactivate --sync "$id" >/dev/null 2>&1 || xdotool windowfocus --sync "$id"
 xdotool key F5
 phase playing
-playing="$phase_total" server_playing="$server_total"
+playing="$phase_total" server_playing="$server_total" ui_playing="$phase_ui"
 echo "cpu_stopped_percent $stopped"
 echo "cpu_playing_percent $playing"
+echo "ui_thread_playing_percent $ui_playing"
 echo "sound_server_stopped_percent $server_stopped"
 echo "sound_server_playing_percent $server_playing"

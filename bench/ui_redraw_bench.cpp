@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// RedrawView of a dense song in a 1920 x 1080 view.
+// RedrawView of a dense song in a 1920 x 1080 view, and one step of following playback (the
+// picture moved a step, the new columns painted) at 1080p and 4K.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
@@ -33,38 +34,75 @@ std::unique_ptr<song::Song> DenseSong() {
     return s;
 }
 
-void RedrawDenseView(benchmark::State& state) {
+ViewBitmaps FlatPictures() {
     ViewBitmaps pictures;
     for (int slot = 0; slot < ViewPictureCount; ++slot) {
         QImage image(ViewPictureSize(slot), QImage::Format_RGB32);
         image.fill(qRgb(40 * slot, 90, 160));
         pictures.Store(slot, image);
     }
-    auto song = DenseSong();
-    song->currentTrack = 3;
+    return pictures;
+}
+
+// The dense song in a view of the given size, and what one redraw reads.
+struct DenseView {
+    ViewBitmaps pictures = FlatPictures();
+    std::unique_ptr<song::Song> song = DenseSong();
     editor::ViewState view;
-    view.clientWidth = 1920;
-    view.clientHeight = 1080;
-    view.noteWidth = static_cast<int>(state.range(0));
-    view.scrollX = 400;
-    view.scrollY = 20;
     editor::TrackRecency recency;
     std::array<std::uint8_t, 256> held{};
-    held[40] = 1;
     PianoRollRenderer renderer;
-    renderer.RebuildStrips(pictures, 4, 4, view.noteWidth, view.clientWidth);
     editor::RenderInputs in;
-    in.song = song.get();
-    in.view = &view;
-    in.recency = &recency;
-    in.heldKeys = &held;
-    in.selection = {3, 410, 460, false};
+
+    DenseView(int width, int height, int noteWidth) {
+        song->currentTrack = 3;
+        view.clientWidth = width;
+        view.clientHeight = height;
+        view.noteWidth = noteWidth;
+        view.scrollX = 400;
+        view.scrollY = 20;
+        editor::UpdateVerticalExtent(view, height);
+        held[40] = 1;
+        renderer.RebuildStrips(pictures, 4, 4, view.noteWidth, view.clientWidth);
+        in.song = song.get();
+        in.view = &view;
+        in.recency = &recency;
+        in.heldKeys = &held;
+        in.selection = {3, 410, 460, false};
+    }
+};
+
+void RedrawDenseView(benchmark::State& state) {
+    DenseView d(1920, 1080, static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        renderer.RedrawView(pictures, in);
-        benchmark::DoNotOptimize(renderer.BackBuffer().constBits());
+        d.renderer.RedrawView(d.pictures, d.in);
+        benchmark::DoNotOptimize(d.renderer.BackBuffer().constBits());
+    }
+}
+
+// Whole redraws at the sizes of the step below, for comparison.
+void RedrawDenseViewAtSize(benchmark::State& state) {
+    DenseView d(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 16);
+    for (auto _ : state) {
+        d.renderer.RedrawView(d.pictures, d.in);
+        benchmark::DoNotOptimize(d.renderer.BackBuffer().constBits());
+    }
+}
+
+// One step of following playback: scrollX one step on, the picture moved and its new columns
+// painted; back to the start after the dense part of the song.
+void FollowScrollStep(benchmark::State& state) {
+    DenseView d(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 16);
+    d.renderer.RedrawView(d.pictures, d.in);
+    for (auto _ : state) {
+        d.view.scrollX = d.view.scrollX >= 3000 ? 400 : d.view.scrollX + 1;
+        const ScrollRepaint r = d.renderer.RedrawScrolled(d.pictures, d.in);
+        benchmark::DoNotOptimize(r);
     }
 }
 
 }  // namespace
 
 BENCHMARK(RedrawDenseView)->Arg(16)->Arg(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(RedrawDenseViewAtSize)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
+BENCHMARK(FollowScrollStep)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);

@@ -74,7 +74,10 @@ void SetHorizontalExtent(ViewState& view, int m) {
 
 void UpdateVerticalExtent(ViewState& view, int h) {
     if (h > 0) {
-        view.maxScrollY = 100 - (h - 158) / 12;
+        const int band = h - LaneAreaHeight - KeyRangeHeight;
+        view.keysTop = std::max(band, 0);
+        view.maxScrollY = band >= 0 ? 0 : 100 - (h - 158) / 12;
+        if (band >= 0) view.scrollY = 0;
         view.verticalRangeMax = view.maxScrollY;
     } else {
         view.verticalRangeMax = DefaultVerticalRange;
@@ -85,13 +88,18 @@ int StepLeft(const ViewState& view, int step) {
     return (step - view.scrollX) * view.noteWidth + KeyColumnWidth;
 }
 
-int KeyTop(const ViewState& view, int key) { return (95 - key - view.scrollY) * RowHeight; }
+int KeyTop(const ViewState& view, int key) {
+    return view.keysTop + (95 - key - view.scrollY) * RowHeight;
+}
 
 int StepAt(const ViewState& view, int x) {
     return (x - KeyColumnWidth) / std::max(view.noteWidth, 1) + view.scrollX;
 }
 
-int KeyAt(const ViewState& view, int y) { return 95 - y / RowHeight - view.scrollY; }
+int KeyAt(const ViewState& view, int y) {
+    if (y < view.keysTop) return -1;
+    return 95 - (y - view.keysTop) / RowHeight - view.scrollY;
+}
 
 int PanAt(int clientHeight, int y) { return (clientHeight - y - 92) / 5; }
 

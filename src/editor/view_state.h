@@ -13,6 +13,8 @@ inline constexpr int MaxNoteWidth = 16;
 inline constexpr int DefaultMaxScrollX = 15984;  // 999 measures of 4 x 4 steps
 inline constexpr int DefaultScrollY = 33;
 inline constexpr int DefaultVerticalRange = 60;
+inline constexpr int LaneAreaHeight = 160;            // px of the three lanes at the bottom
+inline constexpr int KeyRangeHeight = KeyCount * RowHeight;  // px of all 96 key rows
 
 // Scroll codes, as the scroll bars and the player's buttons send them.
 enum ScrollCode : int {
@@ -38,6 +40,9 @@ struct ViewState {
     int noteWidth = MaxNoteWidth;                 // px per step, 4..16
     int clientWidth = 0;
     int clientHeight = 0;
+    // y of the top key row's top when the window is taller than all key rows and the lanes:
+    // the rows then sit directly above the lanes and the band above them stays empty.
+    int keysTop = 0;
 };
 
 // The scroll operations change only the state; the caller updates the thumbs, the player's
@@ -54,14 +59,15 @@ void SetScrollX(ViewState& view, int p);
 // maxScrollX = m, scrollX lowered to m.
 void SetHorizontalExtent(ViewState& view, int m);
 // From the client height h in px: maxScrollY = 100 - (h - 158) / 12; h <= 0 only resets the
-// vertical bar's range to 60.
+// vertical bar's range to 60. When every key row fits above the lanes, nothing is left to
+// scroll: maxScrollY and the range are 0, scrollY is 0 and keysTop places the rows.
 void UpdateVerticalExtent(ViewState& view, int h);
 
 // Geometry of the client area (h = clientHeight, divisions truncate toward zero).
 int StepLeft(const ViewState& view, int step);  // x of a step's column
 int KeyTop(const ViewState& view, int key);     // y of a key's row
 int StepAt(const ViewState& view, int x);       // for x >= 64
-int KeyAt(const ViewState& view, int y);        // negative: no key
+int KeyAt(const ViewState& view, int y);        // negative: no key (also above the rows)
 int PanAt(int clientHeight, int y);             // pan lane, h - 156 <= y < h - 90
 int VolumeAt(int clientHeight, int y);          // volume lane, h - 83 <= y < h - 20
 int PanMarkTop(int clientHeight, int pan);

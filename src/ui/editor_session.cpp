@@ -162,7 +162,7 @@ void EditorSession::Follow() {
     // A scroll asked for by a tick just before a stop is dropped: after Stop, Start or End the
     // view stays where the player put it.
     int x = 0;
-    if (port_.TakeViewScroll(x) && playing) window_->SetScrollX(x);
+    if (port_.TakeViewScroll(x) && playing) window_->FollowPlayback(x);
     if (playing) {
         const sound::PlayDisplay d = port_.ReadPlayDisplay();
         window_->ShowPlayPosition(d.measure, d.step);

@@ -17,6 +17,7 @@
 #include <QShowEvent>
 #include <QTimer>
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "editor/document_commands.h"
@@ -74,7 +75,7 @@ MainWindow::MainWindow(editor::Workspace& workspace, QWidget* parent)
     grid->addWidget(vBar_, 0, 1);
     grid->addWidget(hBar_, 1, 0);
     setCentralWidget(central);
-    view_->SetBackBuffer(&renderer_.BackBuffer());
+    view_->SetPicture(&renderer_);
     connect(hBar_, &QScrollBar::actionTriggered, this, &MainWindow::OnHorizontalAction);
     connect(vBar_, &QScrollBar::actionTriggered, this, &MainWindow::OnVerticalAction);
 
@@ -194,8 +195,8 @@ void MainWindow::OnResize(int w, int h) {
     workspace_.view.clientHeight = h;
     renderer_.EnsureBackBuffer(w, h);
     if (!RebuildStrips()) return;
+    UpdateVerticalExtent(h);  // first: a tall window places the key rows
     RedrawView();
-    UpdateVerticalExtent(h);
     InvalidateView();
 }
 
@@ -266,6 +267,24 @@ void MainWindow::SetScrollX(int p) {
     InvalidateView();
 }
 
+void MainWindow::FollowPlayback(int p) {
+    editor::SetScrollX(workspace_.view, p);
+    // The thumb moves when it moves by a pixel: repainting a bar as wide as the screen at every
+    // step would cost more than the piano roll's own picture. Stopping puts it in place.
+    const editor::ViewState& v = workspace_.view;
+    const int column = static_cast<int>(std::int64_t{v.scrollX} * hBar_->width() / std::max(v.maxScrollX, 1));
+    if (column != followThumbColumn_) {
+        followThumbColumn_ = column;
+        SyncThumbs();
+    }
+    // The song is as last drawn: what is drawn moves along and only the new columns are painted.
+    const ScrollRepaint r = renderer_.RedrawScrolled(pictures_, workspace_.MakeRenderInputs());
+    if (r.whole)
+        view_->update();
+    else
+        view_->ShowScrolled(r.shift, r.rects.data(), r.count);
+}
+
 void MainWindow::SetHorizontalExtent(int m) {
     editor::SetHorizontalExtent(workspace_.view, m);
     SyncThumbs();
@@ -297,7 +316,6 @@ void MainWindow::RedrawSelectionRow() {
 }
 
 void MainWindow::InvalidateView() {
-    view_->SetBackBuffer(&renderer_.BackBuffer());
     view_->update();
 }
 
@@ -455,6 +473,8 @@ void MainWindow::PlayingChanged(bool playing) {
         if (i != 5) menus[i]->setEnabled(!playing);
     setAcceptDrops(!playing);
     shownMeasure_ = shownStep_ = -1;
+    followThumbColumn_ = -1;
+    SyncThumbs();
     if (onPlayingChanged) onPlayingChanged(playing);
 }
 

@@ -60,6 +60,8 @@ public:
     void ScrollByArrowKey(int direction);
     void ScrollByWheel(int delta, bool modified);
     void SetScrollX(int p);
+    // SetScrollX while the song plays, the song unchanged since the last redraw.
+    void FollowPlayback(int p);
     void SetHorizontalExtent(int m);
     void UpdateVerticalExtent(int h);
     // The measure and step of scrollX into the player's boxes 1006 and 1005.
@@ -163,6 +165,7 @@ private:
     PianoRollView* view_ = nullptr;
     QScrollBar* hBar_ = nullptr;
     QScrollBar* vBar_ = nullptr;
+    int followThumbColumn_ = -1;  // the pixel of the horizontal thumb while following playback
     std::map<int, QAction*> actions_;
     std::unique_ptr<MainWindowServices> services_;
     std::unique_ptr<DialogContext> dialogs_;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 
 #include "ui/picture_copy.h"
 
@@ -43,12 +45,29 @@ struct Frame {
     Blitter& out;
     const editor::RenderInputs& in;
     int w, h, W, s, sx, sy;
+    int keysTop;   // y of the top key row at scrollY 0
+    int clipLeft;  // pieces that end left of this x are skipped
     PictureView music, note, number, pan;
+    // Per track an event at or before the first at or after sx, from which to look for it
+    // (NoLink: from the first event); see TrackCursors.
+    const std::array<int, song::TrackCount>* cursors = nullptr;
 };
 
-Frame MakeFrame(Blitter& out, const ViewBitmaps& pictures, const editor::RenderInputs& in, int w, int h, int s) {
+// The first event of track at or after step, looked for from `from` (an event left of it, or
+// NoLink for the start of the list).
+int FirstEventFrom(const song::Track& track, int from, int step) {
+    if (from == NoLink) return song::FirstEventAtOrAfter(track, step);
+    int e = from;
+    for (int guard = 0; e != NoLink && track.pool[static_cast<std::size_t>(e)].x < step && guard < song::NoteCapacity;
+         ++guard)
+        e = track.pool[static_cast<std::size_t>(e)].next;
+    return e;
+}
+
+Frame MakeFrame(Blitter& out, const ViewBitmaps& pictures, const editor::RenderInputs& in, int w, int h, int s,
+                int clipLeft = 0) {
     const editor::ViewState& v = *in.view;
-    return Frame{out, in, w, h, std::max(v.noteWidth, 1), s, v.scrollX, v.scrollY,
+    return Frame{out, in, w, h, std::max(v.noteWidth, 1), s, v.scrollX, v.scrollY, v.keysTop, clipLeft,
                  PictureView(pictures[PictureMusic]), PictureView(pictures[PictureNote]),
                  PictureView(pictures[PictureNumber]), PictureView(pictures[PicturePan])};
 }
@@ -61,7 +80,8 @@ void DrawTrack(const Frame& f, int t, TrackLayer layer) {
     auto at = [&](int r) -> const song::Note& { return pool[static_cast<std::size_t>(r)]; };
 
     // Start one keyed event before the first event in view, so a note reaching in is drawn.
-    int e = song::FirstEventAtOrAfter(track, f.sx);
+    int e = f.cursors ? FirstEventFrom(track, (*f.cursors)[static_cast<std::size_t>(t)], f.sx)
+                      : song::FirstEventAtOrAfter(track, f.sx);
     if (e == NoLink) {
         e = track.first;
         for (int guard = 0; at(e).next != NoLink && guard < song::NoteCapacity; ++guard)
@@ -82,8 +102,10 @@ void DrawTrack(const Frame& f, int t, TrackLayer layer) {
         if (far > f.w) break;
         if (far < FarLeft) continue;
         const int x = static_cast<int>(far);
+        // Nothing of this event reaches the area being drawn (tails, a head up to 16 px, marks).
+        if (x + std::max(n.length * f.W, 16) <= f.clipLeft) continue;
         if (n.key != NoValue) {
-            const int y = (95 - n.key - f.sy) * editor::RowHeight;
+            const int y = f.keysTop + (95 - n.key - f.sy) * editor::RowHeight;
             if (y >= 0 && y < laneTop) {
                 int headX, headY, tailX, tailY;
                 if (layer == TrackLayer::Dimmed) {
@@ -185,7 +207,129 @@ void DrawMeasureLines(Blitter& out, const PictureView& tiles, int srcY, int dstY
         if (x + W > 0) out.Copy(static_cast<int>(x), dstY, tiles, 64, srcY, W, height);
 }
 
+// The x up to which events that start left of step sx may draw into the note area (64 when
+// none does). Only one of them is drawn by a redraw, so these columns depend on sx beyond a
+// plain shift. Each track is read from its cursor: events left of it end before sx.
+int LeftReach(const editor::RenderInputs& in, int sx, const std::array<int, song::TrackCount>& cursors) {
+    const int W = std::max(in.view->noteWidth, 1);
+    const bool drumCurrent = in.song->currentTrack >= song::MelodyTrackCount;
+    std::int64_t reach = editor::KeyColumnWidth;
+    for (int t = 0; t < song::TrackCount; ++t) {
+        if (!in.flags.drawDouble && (t >= song::MelodyTrackCount) != drumCurrent) continue;
+        const song::Track& track = in.song->track(t);
+        const int cursor = cursors[static_cast<std::size_t>(t)];
+        int e = cursor == NoLink ? track.first : cursor;
+        for (int guard = 0; e != NoLink && guard < song::NoteCapacity; ++guard) {
+            const song::Note& n = track.pool[static_cast<std::size_t>(e)];
+            if (n.x >= sx) break;
+            const std::int64_t x = (std::int64_t{n.x} - sx) * W + editor::KeyColumnWidth;
+            reach = std::max(reach, x + std::max<std::int64_t>(std::int64_t{n.length} * W, 16));
+            e = n.next;
+        }
+    }
+    return static_cast<int>(std::min<std::int64_t>(reach, 1 << 30));
+}
+
 }  // namespace
+
+PianoRollRenderer::DrawnState PianoRollRenderer::Describe(const editor::RenderInputs& in) {
+    DrawnState d;
+    const editor::ViewState& v = *in.view;
+    const song::Song& s = *in.song;
+    d.valid = true;
+    d.song = in.song;
+    d.scrollX = v.scrollX;
+    d.scrollY = v.scrollY;
+    d.keysTop = v.keysTop;
+    d.noteWidth = v.noteWidth;
+    d.width = v.clientWidth;
+    d.height = v.clientHeight;
+    d.beats = s.beatsPerMeasure;
+    d.steps = s.stepsPerBeat;
+    d.currentTrack = s.currentTrack;
+    d.repeatStart = s.repeatStart;
+    d.repeatEnd = s.repeatEnd;
+    d.drawDouble = in.flags.drawDouble;
+    d.slideOverlap = in.flags.slideOverlap;
+    d.noteEnlarge = in.flags.noteEnlarge;
+    d.alwaysCurrent = in.flags.alwaysCurrent;
+    d.selectionTrack = in.selection.track;
+    d.selectionFrom = in.selection.from;
+    d.selectionTo = in.selection.to;
+    d.selectionAllTracks = in.selection.allTracks;
+    d.panLabelLit = in.panLabelLit;
+    d.volumeLabelLit = in.volumeLabelLit;
+    if (in.heldKeys) std::copy_n(in.heldKeys->begin(), editor::KeyCount, d.held.begin());
+    d.melody = in.recency->melody;
+    d.drums = in.recency->drums;
+    return d;
+}
+
+ScrollRepaint PianoRollRenderer::RedrawScrolled(const ViewBitmaps& pictures, const editor::RenderInputs& in) {
+    ScrollRepaint r;
+    if (busy_ || !in.song || !in.view || !in.recency) return r;
+    const editor::ViewState& v = *in.view;
+    const int w = v.clientWidth, h = v.clientHeight;
+    const DrawnState now = Describe(in);
+    DrawnState before = drawn_;
+    before.scrollX = now.scrollX;
+    const std::int64_t shift = (std::int64_t{now.scrollX} - drawn_.scrollX) * std::max(v.noteWidth, 1);
+    const int noteArea = w - editor::KeyColumnWidth;
+    // A negative scrollX starts the grid right of the keyboard, with black left of it.
+    if (!drawn_.valid || !(before == now) || drawn_.scrollX < 0 || now.scrollX < 0 || gridStrip_.isNull() ||
+        backBuffer_.width() < w || backBuffer_.height() < h || std::abs(shift) >= noteArea) {
+        RedrawView(pictures, in);
+        return r;
+    }
+    r.whole = false;
+    if (shift == 0) return r;
+    busy_ = true;
+    const int d = static_cast<int>(shift);
+    r.shift = d;
+    // The note area is a ring: turning it by d moves every column without copying a pixel.
+    const int ringWidth = RingWidth();
+    ring_ = ((ring_ + d) % ringWidth + ringWidth) % ringWidth;
+    // Left columns painted afresh: where a held key's glow reaches past the keyboard, where a
+    // digit or a repeat mark is cut at the keyboard's edge, where notes from the left of the
+    // view (old or new) may reach, and the columns uncovered by a scroll to the left.
+    MoveCursors(in, std::min(now.scrollX, drawn_.scrollX));
+    std::int64_t leftEnd = editor::KeyColumnWidth + 32;
+    leftEnd = std::max<std::int64_t>(leftEnd, LeftReach(in, now.scrollX, cursors_));
+    leftEnd = std::max<std::int64_t>(leftEnd, std::int64_t{LeftReach(in, drawn_.scrollX, cursors_)} - d);
+    if (d < 0) leftEnd = std::max<std::int64_t>(leftEnd, editor::KeyColumnWidth - std::int64_t{d});
+    const int rightStart = d > 0 ? w - d : w;
+    const int left = static_cast<int>(std::min<std::int64_t>(leftEnd, w));
+    if (left >= rightStart) {
+        r.rects[r.count++] = QRect(editor::KeyColumnWidth, 0, noteArea, h);
+    } else {
+        r.rects[r.count++] = QRect(editor::KeyColumnWidth, 0, left - editor::KeyColumnWidth, h);
+        if (rightStart < w) r.rects[r.count++] = QRect(rightStart, 0, w - rightStart, h);
+    }
+    for (int i = 0; i < r.count; ++i) Paint(pictures, in, r.rects[static_cast<std::size_t>(i)]);
+    drawn_ = now;
+    busy_ = false;
+    return r;
+}
+
+void PianoRollRenderer::MoveCursors(const editor::RenderInputs& in, int sx) {
+    // No note is longer than 255 steps: events more than that left of sx never reach it.
+    const int target = sx - 256;
+    for (int t = 0; t < song::TrackCount; ++t) {
+        const song::Track& track = in.song->track(t);
+        int& c = cursors_[static_cast<std::size_t>(t)];
+        if (!cursorsValid_ || c == NoLink) {
+            c = song::FirstEventAtOrAfter(track, target);
+        } else {
+            for (int guard = 0; guard < song::NoteCapacity; ++guard) {
+                const int prev = track.pool[static_cast<std::size_t>(c)].prev;
+                if (prev == NoLink || track.pool[static_cast<std::size_t>(prev)].x < target) break;
+                c = prev;
+            }
+            c = FirstEventFrom(track, c, target);
+        }
+    }
+    cursorsValid_ = true;
+}
 
 void PianoRollRenderer::EnsureBackBuffer(int w, int h) {
     if (backBuffer_.width() >= w && backBuffer_.height() >= h) return;
@@ -194,10 +338,15 @@ void PianoRollRenderer::EnsureBackBuffer(int w, int h) {
     if (grown.isNull()) return;
     grown.fill(Qt::black);
     backBuffer_ = grown;
+    drawn_ = DrawnState{};
+    cursorsValid_ = false;
+    ring_ = 0;
 }
 
 bool PianoRollRenderer::RebuildStrips(const ViewBitmaps& pictures, int beatsPerMeasure,
                                       int stepsPerBeat, int noteWidth, int clientWidth) {
+    drawn_ = DrawnState{};
+    cursorsValid_ = false;
     const int s = beatsPerMeasure * stepsPerBeat;
     if (s <= 0 || stepsPerBeat <= 0 || noteWidth <= 0) return false;
     const int W = noteWidth;
@@ -231,25 +380,51 @@ void PianoRollRenderer::RedrawView(const ViewBitmaps& pictures, const editor::Re
     const editor::ViewState& v = *in.view;
     const int w = v.clientWidth, h = v.clientHeight;
     EnsureBackBuffer(w, h);
-    if (w <= 0 || h <= 0 || backBuffer_.isNull()) {
-        busy_ = false;
+    drawn_ = DrawnState{};
+    cursorsValid_ = false;
+    ring_ = 0;
+    if (w > 0 && h > 0 && !backBuffer_.isNull()) {
+        Paint(pictures, in, QRect(0, 0, w, h));
+        drawn_ = Describe(in);
+    }
+    busy_ = false;
+}
+
+void PianoRollRenderer::Paint(const ViewBitmaps& pictures, const editor::RenderInputs& in, const QRect& clip) {
+    if (ring_ == 0) {
+        PaintPart(pictures, in, clip, 0);
         return;
     }
+    QRect parts[3];
+    int shifts[3];
+    const int n = SplitRing(clip, editor::KeyColumnWidth, ring_, RingWidth(), parts, shifts);
+    for (int i = 0; i < n; ++i) PaintPart(pictures, in, parts[i], shifts[i]);
+}
+
+void PianoRollRenderer::PaintPart(const ViewBitmaps& pictures, const editor::RenderInputs& in, const QRect& clip,
+                                  int shift) {
+    const editor::ViewState& v = *in.view;
+    const int w = v.clientWidth, h = v.clientHeight;
     const int s = std::max(in.song->beatsPerMeasure * in.song->stepsPerBeat, 1);
-    Blitter out(backBuffer_, QRect(0, 0, w, h));
-    const Frame f = MakeFrame(out, pictures, in, w, h, s);
+    Blitter out(backBuffer_, clip, shift);
+    Frame f = MakeFrame(out, pictures, in, w, h, s, clip.left());
+    if (cursorsValid_) f.cursors = &cursors_;
     const int x0 = editor::KeyColumnWidth - (f.sx % s) * f.W;
-    const int y0 = -(f.sy % 12) * editor::RowHeight;
+    const int y0 = f.keysTop - (f.sy % 12) * editor::RowHeight;
     // Black where neither the grid strip nor the keyboard will cover the client area: below
-    // the eight octaves, above them when scrollY is negative (a VPOS or thumb taken as is),
-    // and everywhere when a negative scrollX starts the grid right of the keyboard.
+    // the eight octaves, above them (the band of a tall window, or a negative scrollY from a
+    // VPOS or thumb taken as is), and everywhere when a negative scrollX starts the grid right
+    // of the keyboard.
     const int coveredStart = gridStrip_.isNull() || x0 > editor::KeyColumnWidth ? h : std::clamp(y0, 0, h);
     const int coveredEnd = std::clamp(y0 + 8 * editor::OctaveHeight, coveredStart, h);
+    const QRect area = clip.intersected(QRect(0, 0, w, h));
     const qsizetype stride = backBuffer_.bytesPerLine();
     uchar* bits = backBuffer_.bits();
     auto fillBlack = [&](int from, int to) {
+        from = std::max(from, area.top());
+        to = std::min(to, area.bottom() + 1);
         for (int y = from; y < to; ++y)
-            std::fill_n(reinterpret_cast<QRgb*>(bits + y * stride), w, qRgb(0, 0, 0));
+            std::fill_n(reinterpret_cast<QRgb*>(bits + y * stride) + area.left() + shift, area.width(), qRgb(0, 0, 0));
     };
     fillBlack(0, coveredStart);
     fillBlack(coveredEnd, h);
@@ -283,7 +458,7 @@ void PianoRollRenderer::RedrawView(const ViewBitmaps& pictures, const editor::Re
             if (!(*held)[static_cast<std::size_t>(k)]) continue;
             const int c = k % 12;
             for (int n = 0; n < 8; ++n)
-                out.Copy(0, (95 - c - f.sy) * editor::RowHeight - editor::OctaveHeight * n, f.music, 208, 132 - 12 * c, 64, 12);
+                out.Copy(0, f.keysTop + (95 - c - f.sy) * editor::RowHeight - editor::OctaveHeight * n, f.music, 208, 132 - 12 * c, 64, 12);
             out.Copy(0, KeyTop(v, k), f.music, 112, 132 - 12 * c, 64, 12);
         }
 
@@ -291,7 +466,7 @@ void PianoRollRenderer::RedrawView(const ViewBitmaps& pictures, const editor::Re
 
     DrawMeasureNumbers(f, 0);
     if (h > 550) DrawMeasureNumbers(f, h - 172);
-    for (int n = 0; n < 8; ++n) out.Copy(55, (95 - 12 * n - f.sy) * editor::RowHeight, f.number, 8 * n, 12, 8, 12);
+    for (int n = 0; n < 8; ++n) out.Copy(55, f.keysTop + (95 - 12 * n - f.sy) * editor::RowHeight, f.number, 8 * n, 12, 8, 12);
 
     const int repeatY = h > 550 ? h - 184 : h - 172;
     const auto drawMark = [&](std::int32_t step, int pieceX) {
@@ -305,7 +480,6 @@ void PianoRollRenderer::RedrawView(const ViewBitmaps& pictures, const editor::Re
     if (in.flags.alwaysCurrent) out.Copy(0, h - 16, f.note, 0, 208, 64, 16);
     if (in.panLabelLit) out.Copy(0, h - 160, f.note, 0, 224, 64, 72);
     if (in.volumeLabelLit) out.Copy(0, h - 88, f.note, 0, 296, 64, 72);
-    busy_ = false;
 }
 
 void PianoRollRenderer::RedrawSelectionRow(const ViewBitmaps& pictures, const editor::RenderInputs& in) {
@@ -318,14 +492,32 @@ void PianoRollRenderer::RedrawSelectionRow(const ViewBitmaps& pictures, const ed
     const int x0 = editor::KeyColumnWidth - (v.scrollX % s) * W;
     const int stripX = StripLeft(v.scrollX, s, std::max(int{in.song->stepsPerBeat}, 1), W, beatStrips_);
     // Only right of the label column, so the Select label stays intact.
-    if (!laneStrip_.isNull()) {
-        Blitter lane(backBuffer_, QRect(editor::KeyColumnWidth, 0, std::max(w - editor::KeyColumnWidth, 0), h));
-        lane.Copy(stripX, h - 16, PictureView(laneStrip_), 0, 144, w - stripX, 16);
-        if (beatStrips_)
-            DrawMeasureLines(lane, PictureView(pictures[PicturePan]), 144, h - 16, 16, x0, s, W, w);
+    QRect parts[3];
+    int shifts[3];
+    const QRect lanes(editor::KeyColumnWidth, 0, std::max(w - editor::KeyColumnWidth, 0), h);
+    const int n = SplitRing(lanes, editor::KeyColumnWidth, ring_, RingWidth(), parts, shifts);
+    for (int i = 0; i < n; ++i) {
+        Blitter out(backBuffer_, parts[i], shifts[i]);
+        if (!laneStrip_.isNull()) {
+            out.Copy(stripX, h - 16, PictureView(laneStrip_), 0, 144, w - stripX, 16);
+            if (beatStrips_)
+                DrawMeasureLines(out, PictureView(pictures[PicturePan]), 144, h - 16, 16, x0, s, W, w);
+        }
+        DrawSelectionBar(MakeFrame(out, pictures, in, w, h, s, parts[i].left()));
     }
-    Blitter out(backBuffer_, QRect(0, 0, w, h));
-    DrawSelectionBar(MakeFrame(out, pictures, in, w, h, s));
+}
+
+QImage PianoRollRenderer::ClientPicture(int w, int h) const {
+    QImage picture(std::max(w, 0), std::max(h, 0), QImage::Format_RGB32);
+    picture.fill(Qt::black);
+    if (backBuffer_.isNull()) return picture;
+    QRect parts[3];
+    int shifts[3];
+    const int n = SplitRing(picture.rect(), editor::KeyColumnWidth, ring_, RingWidth(), parts, shifts);
+    for (int i = 0; i < n; ++i)
+        CopyRect(picture, picture.rect(), parts[i].left(), parts[i].top(), backBuffer_, parts[i].left() + shifts[i],
+                 parts[i].top(), parts[i].width(), parts[i].height());
+    return picture;
 }
 
 }  // namespace tav::ui

@@ -2,6 +2,8 @@
 // Draws the piano roll into its back buffer from the view pictures and two background strips.
 #pragma once
 #include <QImage>
+#include <QRect>
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -10,12 +12,26 @@
 
 namespace tav::ui {
 
+// What a redraw after a horizontal scroll changed: either the whole client area, or the note
+// area moved by `shift` px to the left (negative: to the right) with `rects` painted afresh.
+struct ScrollRepaint {
+    bool whole = true;
+    int shift = 0;
+    int count = 0;
+    std::array<QRect, 2> rects;
+};
+
 // Owns the back buffer and the strips. UI thread only.
 class PianoRollRenderer {
 public:
     // Makes the back buffer at least w x h px (it only grows).
     void EnsureBackBuffer(int w, int h);
+    // The back buffer: right of the keyboard column its columns form a ring turned by Ring()
+    // (see SplitRing); 0 after every whole redraw.
     const QImage& BackBuffer() const { return backBuffer_; }
+    int Ring() const { return ring_; }
+    // The top-left w x h px of the picture with the ring unrolled.
+    QImage ClientPicture(int w, int h) const;
     const QImage& GridStrip() const { return gridStrip_; }
 
     // Rebuilds GridStrip and LaneStrip for a measure of beats x steps, the zoom and the
@@ -24,11 +40,45 @@ public:
                        int noteWidth, int clientWidth);
     // Redraws the whole client area of the back buffer. Does nothing while a redraw runs.
     void RedrawView(const ViewBitmaps& pictures, const editor::RenderInputs& in);
+    // The picture after a change of scrollX alone: the ring is turned so that what is drawn
+    // moves along, and only the columns it does not serve are painted, with the same result as
+    // RedrawView. Anything else changed since the last redraw (or a scroll by the width)
+    // redraws the whole area.
+    // Edits of the song must go through RedrawView: the notes are not compared.
+    ScrollRepaint RedrawScrolled(const ViewBitmaps& pictures, const editor::RenderInputs& in);
     // Redraws the select lane and the selection bar only.
     void RedrawSelectionRow(const ViewBitmaps& pictures, const editor::RenderInputs& in);
 
 private:
+    // The inputs the back buffer shows, all but the notes.
+    struct DrawnState {
+        bool valid = false;
+        const song::Song* song = nullptr;
+        int scrollX = 0, scrollY = 0, keysTop = 0, noteWidth = 0, width = 0, height = 0;
+        int beats = 0, steps = 0, currentTrack = 0, repeatStart = 0, repeatEnd = 0;
+        bool drawDouble = false, slideOverlap = false, noteEnlarge = false, alwaysCurrent = false;
+        int selectionTrack = 0, selectionFrom = 0, selectionTo = 0;
+        bool selectionAllTracks = false, panLabelLit = false, volumeLabelLit = false;
+        std::array<std::uint8_t, editor::KeyCount> held{};
+        std::array<int, 8> melody{}, drums{};
+        bool operator==(const DrawnState&) const = default;
+    };
+    static DrawnState Describe(const editor::RenderInputs& in);
+    // Draws everything of the client area that falls inside clip.
+    void Paint(const ViewBitmaps& pictures, const editor::RenderInputs& in, const QRect& clip);
+    // The same for a clip within one piece of the ring, shift px from where it is kept.
+    void PaintPart(const ViewBitmaps& pictures, const editor::RenderInputs& in, const QRect& clip, int shift);
+    int RingWidth() const { return std::max(backBuffer_.width() - editor::KeyColumnWidth, 1); }
+
     QImage backBuffer_;
+    DrawnState drawn_;
+    int ring_ = 0;
+    // Per track the first event at or after the smaller scrollX of the last scroll less 256
+    // steps (NoLink: none), so that a scroll does not walk each list from its start. Valid
+    // from a scroll to the next whole redraw.
+    void MoveCursors(const editor::RenderInputs& in, int sx);
+    std::array<int, song::TrackCount> cursors_{};
+    bool cursorsValid_ = false;
     QImage gridStrip_;
     QImage laneStrip_;
     // The strips hold beats only, their measure lines drawn by each redraw (a measure too wide).

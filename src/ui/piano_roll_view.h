@@ -3,9 +3,10 @@
 #pragma once
 #include <QWidget>
 
-class QImage;
 
 namespace tav::ui {
+
+class PianoRollRenderer;
 
 // What the piano roll tells the window it sits in. UI thread.
 class PianoRollViewOwner {
@@ -22,8 +23,14 @@ class PianoRollView : public QWidget {
 public:
     explicit PianoRollView(PianoRollViewOwner& owner, QWidget* parent = nullptr);
 
-    // The picture painted; the widget copies its top-left client-sized part.
-    void SetBackBuffer(const QImage* image) { image_ = image; }
+    // The picture painted: the widget copies the renderer's client-sized part, right of the
+    // keyboard column from the ring as it is turned at the time of painting.
+    void SetPicture(const PianoRollRenderer* renderer) { renderer_ = renderer; }
+
+    // Shows a picture whose note area (right of the keyboard column) moved `shift` px to the
+    // left, negative to the right, with `rects` painted afresh: the shown pixels are moved
+    // along and only the rest is copied again.
+    void ShowScrolled(int shift, const QRect* rects, int count);
 
     // Paint events handled so far (the start-up measurement waits for the first).
     int paintCount() const { return paintCount_; }
@@ -36,7 +43,7 @@ protected:
 
 private:
     PianoRollViewOwner& owner_;
-    const QImage* image_ = nullptr;
+    const PianoRollRenderer* renderer_ = nullptr;
     int paintCount_ = 0;
 };
 

@@ -13,11 +13,11 @@ PictureView::PictureView(const QImage& image)
       width(image.isNull() ? 0 : image.width()),
       height(image.isNull() ? 0 : image.height()) {}
 
-Blitter::Blitter(QImage& dst, const QRect& clip) {
+Blitter::Blitter(QImage& dst, const QRect& clip, int shift) : shift_(shift) {
     if (dst.isNull()) return;
     bits_ = reinterpret_cast<QRgb*>(dst.bits());
     stride_ = dst.bytesPerLine() / 4;
-    area_ = clip.intersected(dst.rect());
+    area_ = clip.intersected(dst.rect().translated(-shift, 0));
 }
 
 void Blitter::Copy(int dx, int dy, const PictureView& src, int sx, int sy, int w, int h) {
@@ -34,7 +34,7 @@ void Blitter::Copy(int dx, int dy, const PictureView& src, int sx, int sy, int w
     h = std::min(h, area_.bottom() + 1 - dy);
     if (w <= 0 || h <= 0) return;
     const QRgb* from = src.bits + sy * src.stride + sx;
-    QRgb* to = bits_ + dy * stride_ + dx;
+    QRgb* to = bits_ + dy * stride_ + dx + shift_;
     if (w <= 16) {
         // The pieces of notes and marks: a few pixels a row, cheaper than a library call.
         for (int row = 0; row < h; ++row, from += src.stride, to += stride_)
@@ -65,6 +65,34 @@ void Blitter::EventMark(int dx, int dy, const PictureView& src, int sx, int sy, 
     Copy(dx, dy, src, sx, sy, k, 5);
     Copy(dx + k, dy, src, sx + 16 - k, sy, k, 5);
     Copy(dx + k - 1, dy, src, sx + 7, sy, 2, 5);
+}
+
+int SplitRing(const QRect& r, int left, int ring, int ringWidth, QRect parts[3], int shifts[3]) {
+    if (r.isEmpty()) return 0;
+    int n = 0;
+    if (r.left() < left) {
+        parts[n] = QRect(r.left(), r.top(), std::min(r.right() + 1, left) - r.left(), r.height());
+        shifts[n++] = 0;
+    }
+    int a = std::max(r.left(), left);
+    const int b = r.right() + 1;
+    if (a >= b) return n;
+    if (ring == 0 || ringWidth <= 0) {  // unturned: one part, also past the ring's end
+        parts[n] = QRect(a, r.top(), b - a, r.height());
+        shifts[n++] = 0;
+        return n;
+    }
+    const int at = left + ((a - left + ring) % ringWidth + ringWidth) % ringWidth;
+    const int untilWrap = left + ringWidth - at;
+    const int first = std::min(b - a, untilWrap);
+    parts[n] = QRect(a, r.top(), first, r.height());
+    shifts[n++] = at - a;
+    a += first;
+    if (a < b) {
+        parts[n] = QRect(a, r.top(), b - a, r.height());
+        shifts[n++] = left - a;
+    }
+    return n;
 }
 
 void CopyRect(QImage& dst, const QRect& clip, int dx, int dy, const QImage& src, int sx, int sy,

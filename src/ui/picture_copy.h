@@ -21,7 +21,8 @@ struct PictureView {
 // outlive the blitter and keep its size meanwhile. UI thread.
 class Blitter {
 public:
-    Blitter(QImage& dst, const QRect& clip);
+    // Positions are taken shift px left of where they land in dst (clip in those positions).
+    Blitter(QImage& dst, const QRect& clip, int shift = 0);
 
     // Copies the w x h rectangle at (sx, sy) of src to (dx, dy); parts outside src, the
     // destination or the clip rectangle are skipped.
@@ -36,8 +37,15 @@ public:
 private:
     QRgb* bits_ = nullptr;
     qsizetype stride_ = 0;  // in pixels
+    int shift_ = 0;
     QRect area_;
 };
+
+// A picture whose columns from `left` on form a ring `ringWidth` wide: column x >= left is
+// kept at left + (x - left + ring) mod ringWidth. Splits the rectangle r (in unrolled columns)
+// into at most three parts that each lie in one piece of the picture; shifts[i] is added to a
+// part's x to find it there. Returns the number of parts.
+int SplitRing(const QRect& r, int left, int ring, int ringWidth, QRect parts[3], int shifts[3]);
 
 // The same copies for a single call each.
 void CopyRect(QImage& dst, const QRect& clip, int dx, int dy, const QImage& src, int sx, int sy,

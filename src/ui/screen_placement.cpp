@@ -19,8 +19,9 @@ QSize Near(QSize s) { return {std::clamp(s.width(), 0, Far), std::clamp(s.height
 // The frame guessed for platforms whose window manager decorates: a title bar and thin
 // borders, on the large side so a window fitted with it is not pushed past the screen.
 constexpr QMargins DecoratedFrame(8, 40, 8, 8);
-// A view picture never smaller than this, so a window on a tiny or unknown screen still paints.
-constexpr int MinBufferSide = 2048;
+// A view picture never smaller than this (an 8K screen's height), so a window on a tiny or
+// unknown screen, or a test window as tall as a 4K screen, still paints whole.
+constexpr int MinBufferSide = 4320;
 
 }  // namespace
 

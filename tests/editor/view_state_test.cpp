@@ -86,6 +86,51 @@ TEST(ViewState, verticalExtentFromHeight) {
     }
 }
 
+// A window taller than all key rows and the lanes shows every key, the rows directly above the
+// lanes and the empty band above them; one px shorter keeps the usual extent.
+TEST(ViewState, tallWindowShowsEveryKeyAboveTheLanes) {
+    struct Case {
+        const char* label;
+        int height;
+        int keysTop;
+        int maxScrollY;
+    };
+    const Case cases[] = {
+        {"2160 minus bars", 2100, 2100 - 160 - 1152, 0},
+        {"exactly fits", 1312, 0, 0},
+        {"one px short", 1311, 0, 100 - (1311 - 158) / 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ViewState v;
+        v.scrollY = 33;
+        UpdateVerticalExtent(v, c.height);
+        EXPECT_EQ(v.keysTop, c.keysTop);
+        EXPECT_EQ(v.maxScrollY, c.maxScrollY);
+        EXPECT_EQ(v.verticalRangeMax, c.maxScrollY);
+        if (c.maxScrollY == 0) {
+            EXPECT_EQ(v.scrollY, 0);
+            EXPECT_EQ(KeyTop(v, 95), c.keysTop);
+            EXPECT_EQ(KeyTop(v, 0) + RowHeight, c.height - 160);  // directly above the pan lane
+            EXPECT_EQ(KeyAt(v, c.keysTop), 95);
+            EXPECT_EQ(KeyAt(v, c.height - 161), 0);
+            if (c.keysTop > 0) {
+                EXPECT_LT(KeyAt(v, c.keysTop - 1), 0);  // the band has no key
+            }
+        } else {
+            EXPECT_EQ(v.scrollY, 33);
+            EXPECT_EQ(KeyAt(v, 0), 62);
+        }
+    }
+    // Back to a short window: the rows start at the top again.
+    ViewState v;
+    UpdateVerticalExtent(v, 2100);
+    UpdateVerticalExtent(v, 500);
+    EXPECT_EQ(v.keysTop, 0);
+    EXPECT_EQ(v.maxScrollY, 72);
+    EXPECT_EQ(KeyTop(v, 95), 0);
+}
+
 TEST(ViewState, wheelAndArrowKeys) {
     ViewState v;
     v.scrollX = 10;

@@ -100,7 +100,7 @@ private slots:
         QVERIFY(w.width() >= MinimumWindowWidth && w.height() >= MinimumWindowHeight);
         // The back buffer and the strips follow the client size: no larger than the area.
         const QSize limit = ViewBufferLimit();
-        QVERIFY(limit.width() <= std::max(2 * area.width(), 2048) + 2 * area.left());
+        QVERIFY(limit.width() <= std::max(2 * area.width(), 4320) + 2 * area.left());
         const PianoRollRenderer& r = w.renderer();
         QVERIFY(r.BackBuffer().width() <= area.width() && r.BackBuffer().height() <= area.height());
         QVERIFY(r.GridStrip().width() <= area.width() + 4096);

@@ -67,6 +67,33 @@ private slots:
         const int mark[] = {0, 7, 8, 15};
         for (int i = 0; i < 4; ++i) QCOMPARE(qRed(dst.pixel(10 + i, 0)), mark[i]);
     }
+
+    // A ring of 100 columns from x 64: parts never cross its end, and each part's shift finds
+    // its columns where they are kept.
+    void ringSplitsAtItsEnd() {
+        QRect parts[3];
+        int shifts[3];
+        struct Case {
+            int left, width, ring, count;
+        };
+        const Case cases[] = {{0, 164, 0, 2}, {0, 164, 30, 3}, {70, 20, 30, 1}, {60, 80, 99, 3}, {10, 40, 50, 1}};
+        for (const Case& c : cases) {
+            const QRect r(c.left, 5, c.width, 7);
+            const int n = SplitRing(r, 64, c.ring, 100, parts, shifts);
+            QCOMPARE(n, c.count);
+            int covered = 0;
+            for (int i = 0; i < n; ++i) {
+                QCOMPARE(parts[i].top(), 5);
+                QCOMPARE(parts[i].height(), 7);
+                for (int x = parts[i].left(); x <= parts[i].right(); ++x) {
+                    const int kept = x < 64 ? x : 64 + (x - 64 + c.ring) % 100;
+                    QCOMPARE(x + shifts[i], kept);
+                }
+                covered += parts[i].width();
+            }
+            QCOMPARE(covered, c.width);
+        }
+    }
 };
 
 QTEST_MAIN(PictureCopyTest)
