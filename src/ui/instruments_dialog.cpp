@@ -174,7 +174,7 @@ InstrumentsDialog::InstrumentsDialog(DialogContext& context)
         list->setTextElideMode(Qt::ElideNone);
         lists_[t] = list;
         auto* label = new QLabel(this);
-        label->setObjectName(ControlName(ControlId(FirstColumnLabel + t)));
+        label->setObjectName(ControlName(ControlId::Offset(InstrumentsControl::FirstColumnLabel, t)));
         label->setAlignment(Qt::AlignCenter);
         const int i = t % 8;
         place(label, ListX(i), t < 8 ? 36 : 588, ListWidth, 18);
@@ -184,9 +184,9 @@ InstrumentsDialog::InstrumentsDialog(DialogContext& context)
 
     // Frequency and pipi boxes of the melody tracks, under the drum names.
     for (int t = 0; t < song::MelodyTrackCount; ++t) {
-        SelectingLineEdit* freq = MakeEdit(ControlId(FirstInstrumentFrequency + t), true, 0);
+        SelectingLineEdit* freq = MakeEdit(ControlId::Offset(InstrumentsControl::FirstFrequency, t), true, 0);
         place(freq, ListX(t) + 2, 634, 46, 24);
-        QCheckBox* pipi = MakeCheck(ControlId(FirstInstrumentPipi + t), QStringLiteral("Pi"));
+        QCheckBox* pipi = MakeCheck(ControlId::Offset(InstrumentsControl::FirstPipi, t), QStringLiteral("Pi"));
         place(pipi, ListX(t) + 52, 634, 24, 24);
         pipi->setText(QString());
         pipi->setToolTip(QStringLiteral("pipi"));
@@ -235,8 +235,8 @@ InstrumentsDialog::InstrumentsDialog(DialogContext& context)
     };
     for (QListWidget* list : lists_) chain(list);
     for (int t = 0; t < song::MelodyTrackCount; ++t) {
-        chain(Control(ControlId(FirstInstrumentFrequency + t)));
-        chain(Control(ControlId(FirstInstrumentPipi + t)));
+        chain(Control(ControlId::Offset(InstrumentsControl::FirstFrequency, t)));
+        chain(Control(ControlId::Offset(InstrumentsControl::FirstPipi, t)));
     }
     for (QWidget* w : std::initializer_list<QWidget*>{slider_, reset, height, save, cancel}) chain(w);
 
@@ -249,8 +249,8 @@ InstrumentsDialog::~InstrumentsDialog() { context_.services.EnableToolWindows(tr
 void InstrumentsDialog::Open() {
     working_ = song::GetSongInfo(*context_.workspace.song);
     for (int t = 0; t < song::MelodyTrackCount; ++t) {
-        SetNumber(ControlId(FirstInstrumentFrequency + t), working_.trackInfo[t].frequency);
-        SetChecked(ControlId(FirstInstrumentPipi + t), working_.trackInfo[t].pipi != 0);
+        SetNumber(ControlId::Offset(InstrumentsControl::FirstFrequency, t), working_.trackInfo[t].frequency);
+        SetChecked(ControlId::Offset(InstrumentsControl::FirstPipi, t), working_.trackInfo[t].pipi != 0);
     }
     FillLists();
     {
@@ -393,9 +393,9 @@ void InstrumentsDialog::OnSave() {
     std::array<std::string_view, 8> frequencies;
     std::array<bool, 8> pipi{};
     for (int t = 0; t < song::MelodyTrackCount; ++t) {
-        texts[t] = Field(ControlId(FirstInstrumentFrequency + t));
+        texts[t] = Field(ControlId::Offset(InstrumentsControl::FirstFrequency, t));
         frequencies[t] = texts[t];
-        pipi[t] = Checked(ControlId(FirstInstrumentPipi + t));
+        pipi[t] = Checked(ControlId::Offset(InstrumentsControl::FirstPipi, t));
     }
     const edit::InstrumentSaveResult result = edit::ReadInstrumentFields(frequencies, pipi, working_);
     if (result.notice.Failed()) Message(result.notice.text, result.notice.caption);
