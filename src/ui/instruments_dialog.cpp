@@ -56,8 +56,7 @@ QString WaveItemText(int n, bool current) {
 // The waveform picture; presses and releases go to the dialog in its coordinates.
 class WavePicture : public QWidget {
 public:
-    WavePicture(QWidget* parent, QImage image, std::function<void(int, int)> press, std::function<void()> release)
-        : QWidget(parent), image_(std::move(image)), press_(std::move(press)), release_(std::move(release)) {
+    WavePicture(InstrumentsDialog& dialog, QImage image) : QWidget(&dialog), dialog_(dialog), image_(std::move(image)) {
         setFixedSize(WavePictureWidth, WavePictureHeight);
     }
 
@@ -69,16 +68,15 @@ protected:
     void mousePressEvent(QMouseEvent* event) override {
         if (event->button() != Qt::LeftButton) return;
         const QPoint p = mapToParent(event->position().toPoint());
-        press_(p.x(), p.y());
+        dialog_.PressAt(p.x(), p.y());
     }
     void mouseReleaseEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton) release_();
+        if (event->button() == Qt::LeftButton) dialog_.ReleaseMouse();
     }
 
 private:
+    InstrumentsDialog& dialog_;
     QImage image_;
-    std::function<void(int, int)> press_;
-    std::function<void()> release_;
 };
 
 }  // namespace
@@ -194,8 +192,7 @@ InstrumentsDialog::InstrumentsDialog(DialogContext& context)
     place(new QLabel(QStringLiteral("<- freq & pipi"), this), WavePictureX, 636, 160, 20);
 
     const QByteArray bank = context_.services.WaveBankBytes();
-    auto* picture = new WavePicture(
-        this, DrawWavePicture(bank), [this](int x, int y) { PressAt(x, y); }, [this] { ReleaseMouse(); });
+    auto* picture = new WavePicture(*this, DrawWavePicture(bank));
     picture->setObjectName(ControlName(InstrumentsControl::WavePicture));
     picture->move(WavePictureX, WavePictureY);
 
