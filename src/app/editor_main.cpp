@@ -7,7 +7,6 @@
 #include "ui/crash_handler.h"
 #include "ui/editor_session.h"
 #include "ui/file_dialogs.h"
-#include "ui/main_window.h"
 
 int main(int argc, char** argv) {
     // The crash message runs in a fresh process of its own.
@@ -19,7 +18,5 @@ int main(int argc, char** argv) {
     options.executablePath = QCoreApplication::applicationFilePath().toStdString();
     tav::ui::EditorSession session(std::move(options));
     session.Start(tav::ui::SongArgument(QCoreApplication::arguments()));
-    // Closing the main window ends the program, whatever tool windows are still up.
-    session.window().onClosed = [] { QCoreApplication::quit(); };
     return QApplication::exec();
 }

@@ -25,10 +25,6 @@ constexpr int UnsavedChangesCaption = 37;
 constexpr int CannotOpenText = 64;
 constexpr int LoadErrorCaption = 14;
 
-void Call(const std::function<void()>& hook) {
-    if (hook) hook();
-}
-
 void ShowCannotOpen(DocumentContext& c) {
     c.host.ShowMessage(CannotOpenText, LoadErrorCaption, song::MessageWarning);
 }
@@ -46,13 +42,13 @@ void DropSelection(DocumentContext& c) {
 
 void RedrawAndInvalidate(DocumentContext& c) {
     c.host.RedrawView();
-    Call(c.invalidateView);
+    c.window.InvalidateView();
 }
 
 // Reads the file into the song. The reader checks the whole file before it replaces
 // anything, so on failure the song is the one it was.
 bool ReadIntoSong(DocumentContext& c, const std::string& path) {
-    if (c.workspace.Playing()) Call(c.stopPlayback);
+    if (c.workspace.Playing()) c.window.StopPlayback();
     return song::ReadSongFile(*c.workspace.song, path, c.host) == 1;
 }
 
@@ -74,8 +70,7 @@ bool SaveSong(DocumentContext& c, bool forceDialog) {
     song::Document& doc = ws.document;
     std::string path = doc.songPath;
     if (forceDialog || doc.songUntitled) {
-        if (!c.chooseSongFile) return false;
-        path = c.chooseSongFile(SongDialog::Save, SaveAsTitleText, doc.songPath);
+        path = c.window.ChooseSongFile(SongDialog::Save, SaveAsTitleText, doc.songPath);
         if (path.empty()) return false;
     }
     // A failed write leaves the document as it was: its title and a later Save still name
@@ -85,13 +80,12 @@ bool SaveSong(DocumentContext& c, bool forceDialog) {
     song::SetModified(doc, false, c.host);
     c.recent.AddRecentFile(stored, c.host);
     if (ws.preferences.autosave != 0) song::SavePviBesideSong(*ws.song, path);
-    Call(c.documentSafe);
+    c.window.DocumentSafe();
     return true;
 }
 
 std::string OpenSongDialog(DocumentContext& c) {
-    if (!c.chooseSongFile) return {};
-    std::string path = c.chooseSongFile(SongDialog::Open, OpenTitleText, std::string());
+    std::string path = c.window.ChooseSongFile(SongDialog::Open, OpenTitleText, std::string());
     if (path.empty()) return {};
     if (!song::ProbeSongFile(path)) {
         ShowCannotOpen(c);
@@ -113,14 +107,14 @@ bool LoadChosenSong(DocumentContext& c, const std::string& path, bool dropped) {
     RedrawAndInvalidate(c);
     // A dropped song keeps the export's program choices; Open and the recent files start afresh.
     if (!dropped) sound::ResetMidiPrograms(c.workspace.midiExport);
-    Call(c.documentSafe);
+    c.window.DocumentSafe();
     return true;
 }
 
 void NewSongCommand(DocumentContext& c) {
     if (!AskToSaveChanges(c)) return;
     Workspace& ws = c.workspace;
-    if (ws.Playing()) Call(c.stopPlayback);
+    if (ws.Playing()) c.window.StopPlayback();
     song::ClearUndoHistory(*ws.history, c.host);
     ws.document.songPath = song::UntitledName();
     song::InitSong(*ws.song, c.host);
@@ -133,7 +127,7 @@ void NewSongCommand(DocumentContext& c) {
     DropSelection(c);
     RedrawAndInvalidate(c);
     sound::ResetMidiPrograms(c.workspace.midiExport);
-    Call(c.documentSafe);
+    c.window.DocumentSafe();
 }
 
 void OpenSongCommand(DocumentContext& c) {

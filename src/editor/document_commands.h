@@ -2,10 +2,10 @@
 // The document commands: the unsaved-changes prompt, New, Open, Save, Save As, the recent
 // files, dropped files and the command-line song.
 #pragma once
-#include <functional>
 #include <string>
 
 #include "editor/command.h"
+#include "editor/document_window.h"
 
 namespace tav::song {
 class Host;
@@ -20,28 +20,16 @@ struct Workspace;
 inline constexpr int OpenTitleText = 61;
 inline constexpr int SaveAsTitleText = 62;
 
-// Which song dialog is asked for.
-enum class SongDialog { Open, Save, ImportMidi };
-
-// What the document commands need besides the workspace. Hooks left empty do nothing (an
-// empty chooseSongFile means every dialog is cancelled). UI thread only.
+// What the document commands need besides the workspace. UI thread only.
 struct DocumentContext {
-    DocumentContext(Workspace& w, song::RecentFiles& r, song::Host& h) : workspace(w), recent(r), host(h) {}
+    DocumentContext(Workspace& w, song::RecentFiles& r, song::Host& h, DocumentWindow& d)
+        : workspace(w), recent(r), host(h), window(d) {}
 
     Workspace& workspace;
     song::RecentFiles& recent;
     song::Host& host;
+    DocumentWindow& window;
 
-    // Asks for a song file: `titleText` is the dialog's title (text number), `proposed` the
-    // path it starts with. Returns the chosen path, or an empty text when cancelled.
-    std::function<std::string(SongDialog kind, int titleText, const std::string& proposed)> chooseSongFile;
-    // Stops playback and silences every note; called before a song replaces the one playing.
-    std::function<void()> stopPlayback;
-    // Repaints the main window from the back buffer.
-    std::function<void()> invalidateView;
-    // Called after every successful save, and after a new or loaded song replaced the old
-    // one (the recovery copy of the old song is no longer needed).
-    std::function<void()> documentSafe;
 };
 
 // Before anything replaces or ends the song: with the QuitMessage preference on and the song

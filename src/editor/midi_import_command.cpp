@@ -62,7 +62,7 @@ bool ImportMidiSong(DocumentContext& c, const std::string& path) {
         return false;
     }
     Workspace& ws = c.workspace;
-    if (ws.Playing() && c.stopPlayback) c.stopPlayback();
+    if (ws.Playing()) c.window.StopPlayback();
     song::ClearUndoHistory(*ws.history, c.host);
     song::ReplaceSong(*ws.song, *result.song, c.host);
     ws.document.songPath = ImportedSongPath(path);
@@ -74,9 +74,9 @@ bool ImportMidiSong(DocumentContext& c, const std::string& path) {
     edit::CancelSelection(ws.selection, ws.status, c.host);
     edit::Deselect(ws.selection, ws.status, c.host);
     c.host.RedrawView();
-    if (c.invalidateView) c.invalidateView();
+    c.window.InvalidateView();
     // The old song is gone on purpose, so its recovery copy is not needed any more.
-    if (c.documentSafe) c.documentSafe();
+    c.window.DocumentSafe();
     if (result.report.Changed())
         c.host.ShowMessageWith(song::TextImportMidiReport, JoinLines(sound::FormatMidiImportReport(result.report)),
                                song::TextImportMidiCaption, song::MessageInformation);
@@ -85,8 +85,7 @@ bool ImportMidiSong(DocumentContext& c, const std::string& path) {
 
 bool ImportMidiCommand(DocumentContext& c) {
     if (!AskToSaveChanges(c)) return false;
-    if (!c.chooseSongFile) return false;
-    const std::string path = c.chooseSongFile(SongDialog::ImportMidi, song::TextImportMidiTitle, std::string());
+    const std::string path = c.window.ChooseSongFile(SongDialog::ImportMidi, song::TextImportMidiTitle, std::string());
     if (path.empty()) return false;
     return ImportMidiSong(c, path);
 }

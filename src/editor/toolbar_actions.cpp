@@ -15,20 +15,19 @@
 namespace tav::editor {
 namespace {
 
+// The N of the "+N" buttons at places 0..5.
 constexpr int MeasureCounts[6] = {1, 2, 3, 4, 8, 16};
-// The "+N" buttons of the current-track group, in the order of MeasureCounts.
-constexpr int CurrentButtons[6] = {1053, 1056, 1057, 1058, 1059, 1060};
 
-// Numeric-pad and editing keys, and the buttons they press.
+// The editing keys and the buttons they press; the numeric pad's are computed.
 struct KeyButton {
     int command;
     int control;
 };
 constexpr KeyButton KeyButtons[] = {
-    {CommandFirstDuplicateCurrent, 1053}, {DuplicateKeyCommand(CommandFirstDuplicateCurrent, 1), 1056}, {DuplicateKeyCommand(CommandFirstDuplicateCurrent, 2), 1057}, {DuplicateKeyCommand(CommandFirstDuplicateCurrent, 3), 1058}, {DuplicateKeyCommand(CommandFirstDuplicateCurrent, 4), 1059}, {DuplicateKeyCommand(CommandFirstDuplicateCurrent, 5), 1060},
-    {CommandFirstDuplicateAll, 1061}, {DuplicateKeyCommand(CommandFirstDuplicateAll, 1), 1062}, {DuplicateKeyCommand(CommandFirstDuplicateAll, 2), 1063}, {DuplicateKeyCommand(CommandFirstDuplicateAll, 3), 1064}, {DuplicateKeyCommand(CommandFirstDuplicateAll, 4), 1065}, {DuplicateKeyCommand(CommandFirstDuplicateAll, 5), 1066},
-    {CommandSelectMeasures1, 1067}, {CommandSelectMeasures2, 1068}, {CommandSelectMeasures3, 1069}, {CommandSelectMeasures4, 1070},
-    {CommandClearMeasures, ToolbarClear}, {CommandInsertMeasures, ToolbarInsert}, {CommandRemoveMeasures, ToolbarRemove},
+    {CommandSelectMeasures1, ToolbarDuplicate1},     {CommandSelectMeasures2, ToolbarDuplicate1 + 1},
+    {CommandSelectMeasures3, ToolbarDuplicate1 + 2}, {CommandSelectMeasures4, ToolbarDuplicate1 + 3},
+    {CommandClearMeasures, ToolbarClear},            {CommandInsertMeasures, ToolbarInsert},
+    {CommandRemoveMeasures, ToolbarRemove},
 };
 
 std::string Number(int n) { return std::to_string(n); }
@@ -37,13 +36,18 @@ std::string Number(int n) { return std::to_string(n); }
 
 MeasureButton MeasureButtonFor(int control) {
     for (int i = 0; i < 6; ++i) {
-        if (control == CurrentButtons[i]) return {MeasureCounts[i], false};
+        if (control == CurrentPlusButton(i)) return {MeasureCounts[i], false};
         if (control == ToolbarAllPlus1 + i) return {MeasureCounts[i], true};
     }
     return {};
 }
 
 int ToolbarButtonForCommand(int command) {
+    // Num1..Num6 press "+1".."+16" of the current track, with Ctrl those of all tracks.
+    for (int i = 0; i < 6; ++i) {
+        if (command == DuplicateKeyCommand(CommandFirstDuplicateCurrent, i)) return CurrentPlusButton(i);
+        if (command == DuplicateKeyCommand(CommandFirstDuplicateAll, i)) return ToolbarAllPlus1 + i;
+    }
     for (const KeyButton& k : KeyButtons)
         if (k.command == command) return k.control;
     return 0;

@@ -27,6 +27,9 @@ struct MeasureButton {
 };
 MeasureButton MeasureButtonFor(int control);
 
+// The current-track group's button at place i (0..5: "+1" "+2" "+3" "+4" "+8" "+16").
+constexpr int CurrentPlusButton(int i) { return i == 0 ? ToolbarCurrentPlus1 : ToolbarCurrentPlus2 + (i - 1); }
+
 // The toolbar button a forwarded command presses (numeric pad, Delete, Insert, Backspace), or 0.
 int ToolbarButtonForCommand(int command);
 

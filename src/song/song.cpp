@@ -109,7 +109,9 @@ void ApplyTrackSounds(const Song& song, Host& host) {
     }
 }
 
-void ShowSongSettings(const Song& song, Host& host) { host.SetControlText(TrackWaitBox, std::to_string(song.wait)); }
+void ShowSongSettings(const Song& song, Host& host) { host.SetControlText(TrackWaitBox, WaitBoxText(song)); }
+
+std::string WaitBoxText(const Song& song) { return std::to_string(song.wait); }
 
 void ReleaseNotePools(Song& song) {
     for (Track& track : song.tracks) ClearPool(track);

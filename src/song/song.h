@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <string>
 #include <type_traits>
 
 namespace tav::song {
@@ -117,6 +118,9 @@ void ApplyTrackSounds(const Song& song, Host& host);
 // Called after anything that changes them: a new or loaded song, undo, redo, the song
 // properties, a resolution change.
 void ShowSongSettings(const Song& song, Host& host);
+// The text ShowSongSettings writes into the track window's wait box (a window being made
+// starts with it).
+std::string WaitBoxText(const Song& song);
 // Empties every pool (all records free).
 void ReleaseNotePools(Song& song);
 

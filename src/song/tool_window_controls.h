@@ -27,6 +27,12 @@ enum TrackControl : int {
     TrackNameBox = 1005,  // the current track's name
     TrackFirstButton = 1014,  // the buttons of tracks 1..8 are 1014..1021, of Q..I 1023..1030
     TrackSecondRowButton = 1023,
+    // The mute boxes of tracks 1..4; those of tracks 5..16 are 1031..1042.
+    TrackMute1 = 1009,
+    TrackMute2 = 1043,
+    TrackMute3 = 1013,
+    TrackMute4 = 1022,
+    TrackMute5 = 1031,
     TrackSolo = 1076,
     TrackMelodyMute = 1077,
     TrackDrumMute = 1078,
@@ -39,7 +45,8 @@ enum TrackControl : int {
 
 // Controls of the edit toolbar.
 enum ToolbarControl : int {
-    ToolbarCurrentPlus1 = 1053,  // "+1" current track; "+2".."+16" are 1056..1060
+    ToolbarCurrentPlus1 = 1053,  // "+1" current track
+    ToolbarCurrentPlus2 = 1056,  // "+2".."+16" current track: 1056..1060
     ToolbarAllPlus1 = 1061,      // "+1".."+16" all tracks: 1061..1066
     ToolbarDuplicate1 = 1067,    // "x1".."x4": 1067..1070
     ToolbarClear = 1072,

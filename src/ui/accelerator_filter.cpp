@@ -68,9 +68,9 @@ int AcceleratorCommand(const QKeyEvent& event, bool xkbScanCodes) {
     return IsDigitKey(digit) && digit != key ? editor::FindAccelerator(digit, modifiers) : 0;
 }
 
-AcceleratorFilter::AcceleratorFilter(QWidget& mainWindow, std::function<void(int)> sink, bool xkbScanCodes,
+AcceleratorFilter::AcceleratorFilter(QWidget& mainWindow, CommandRunner& commands, bool xkbScanCodes,
                                      QObject* parent)
-    : QObject(parent), mainWindow_(&mainWindow), sink_(std::move(sink)), xkbScanCodes_(xkbScanCodes) {}
+    : QObject(parent), mainWindow_(&mainWindow), commands_(commands), xkbScanCodes_(xkbScanCodes) {}
 
 bool AcceleratorFilter::IsTarget(const QWidget* widget) const {
     if (!widget || !mainWindow_) return false;
@@ -93,7 +93,7 @@ bool AcceleratorFilter::eventFilter(QObject* watched, QEvent* event) {
     // The override is claimed so no widget shortcut takes the key; the command runs on the press.
     event->accept();
     const bool repeat = static_cast<QKeyEvent*>(event)->isAutoRepeat();
-    if (type == QEvent::KeyPress && sink_ && (!repeat || editor::ActsOnKeyRepeat(command))) sink_(command);
+    if (type == QEvent::KeyPress && (!repeat || editor::ActsOnKeyRepeat(command))) commands_.RunCommand(command);
     return true;
 }
 

@@ -3,8 +3,8 @@
 #pragma once
 #include <QObject>
 #include <QPointer>
-#include <functional>
 
+#include "ui/command_runner.h"
 #include "ui/physical_key.h"
 
 class QKeyEvent;
@@ -28,9 +28,9 @@ int AcceleratorCommand(const QKeyEvent& event, bool xkbScanCodes);
 class AcceleratorFilter : public QObject {
     Q_OBJECT
 public:
-    // sink receives the command number of every accelerator key pressed; xkbScanCodes as for
+    // commands runs the command number of every accelerator key pressed; xkbScanCodes as for
     // AcceleratorCommand.
-    AcceleratorFilter(QWidget& mainWindow, std::function<void(int)> sink, bool xkbScanCodes = NativeScanCodesAreXkb(),
+    AcceleratorFilter(QWidget& mainWindow, CommandRunner& commands, bool xkbScanCodes = NativeScanCodesAreXkb(),
                       QObject* parent = nullptr);
 
 protected:
@@ -40,7 +40,7 @@ private:
     bool IsTarget(const QWidget* widget) const;
 
     QPointer<QWidget> mainWindow_;
-    std::function<void(int)> sink_;
+    CommandRunner& commands_;
     bool xkbScanCodes_;
 };
 

@@ -15,7 +15,6 @@ namespace tav::ui {
 namespace {
 
 constexpr const char* PlusTexts[6] = {"+1", "+2", "+3", "+4", "+8", "+16"};
-constexpr int CurrentButtons[6] = {1053, 1056, 1057, 1058, 1059, 1060};
 
 constexpr int Margin = 4;
 constexpr int ButtonWidth = 32;
@@ -48,7 +47,7 @@ EditToolbar::EditToolbar(editor::Workspace& workspace, song::Host& host, EditorS
     const int top = Margin + CaptionHeight;
     int x = Margin;
     addCaption(QStringLiteral("Current Track"), x, 6 * ButtonWidth);
-    for (int i = 0; i < 6; ++i) addButton(CurrentButtons[i], QString::fromLatin1(PlusTexts[i]), x + i * ButtonWidth, top, ButtonWidth);
+    for (int i = 0; i < 6; ++i) addButton(editor::CurrentPlusButton(i), QString::fromLatin1(PlusTexts[i]), x + i * ButtonWidth, top, ButtonWidth);
     x += 6 * ButtonWidth + 8;
     addCaption(QStringLiteral("All Tracks"), x, 6 * ButtonWidth);
     for (int i = 0; i < 6; ++i)

@@ -5,6 +5,8 @@
 #include <QString>
 #include <string_view>
 
+#include "ui/command_runner.h"
+
 namespace tav::ui {
 
 // What a file dialog is asked for. The filter is a text-table list ("name!*.ext!...!!").
@@ -17,8 +19,9 @@ struct FileRequest {
 };
 
 // The editor's side of the dialogs and tool windows: windows they do not own, sound and file
-// choosers. The main window implements it once; tests use a recorder. UI thread only.
-class EditorServices {
+// choosers. The main window implements it once; tests use a recorder. RunCommand (the track
+// window's zoom buttons) comes from CommandRunner. UI thread only.
+class EditorServices : public CommandRunner {
 public:
     virtual ~EditorServices() = default;
 
@@ -41,8 +44,6 @@ public:
     // The 25600 bytes of the waveform bank drawn in the instruments dialog.
     virtual QByteArray WaveBankBytes() const = 0;
 
-    // Runs a main-window command (the track window's zoom buttons).
-    virtual void RunCommand(int command) = 0;
     // Gives the keyboard focus back to the main window (after each tool-window command).
     virtual void FocusMain() = 0;
     // Playback started (true) or stopped (false): the main window's menus and dropping follow.

@@ -21,6 +21,8 @@
 #include "sound/sound_engine.h"
 #include "ui/accelerator_filter.h"
 #include "ui/crash_handler.h"
+#include "ui/editor_services.h"
+#include "ui/file_dialogs.h"
 #include "ui/main_window.h"
 #include "ui/piano_roll_view.h"
 #include "ui/recovery.h"
@@ -86,7 +88,7 @@ void EditorSession::Start(const QString& songArgument) {
     engine_.SetResampler(sound::ParseResampler(ws_.settings.audio.resampler).value_or(sound::Resampler::Sinc));
 
     // The window with its pictures and scroll bars (vertical thumb at VPOS).
-    window_ = std::make_unique<MainWindow>(ws_);
+    window_ = std::make_unique<MainWindow>(ws_, *this);
     const QPixmap icon = ResourcePixmap("ICON");
     if (!icon.isNull()) {
         // The dialogs and tool windows take the program's icon too.
@@ -109,7 +111,7 @@ void EditorSession::Start(const QString& songArgument) {
         output_ = sound::OpenAudioOutput(engine_, config);
     }
 
-    accelerators_ = std::make_unique<AcceleratorFilter>(*window_, [this](int command) { window_->Dispatch(command); });
+    accelerators_ = std::make_unique<AcceleratorFilter>(*window_, window_->services());
     qApp->installEventFilter(accelerators_.get());
 
     // The tool windows, then the song and everything that shows its state.
@@ -137,7 +139,6 @@ void EditorSession::Start(const QString& songArgument) {
     const std::int64_t pid = static_cast<std::int64_t>(getpid());
     recovery_ = std::make_unique<RecoveryKeeper>(ws_, recoveryFolder, pid);
     recovery_->Start();
-    window_->documents().documentSafe = [this] { recovery_->DocumentSafe(); };
     if (options_.crashHandler) {
         crash_ = std::make_unique<CrashHandler>(ws_, recoveryFolder, pid);
         crash_->Install();
@@ -145,17 +146,32 @@ void EditorSession::Start(const QString& songArgument) {
 
     if (!songArgument.isEmpty())
         window_->OpenCommandLineSong(songArgument);
-    else if (options_.offerRecovery)
-        OfferRecoveryCopy(window_->documents(), recoveryFolder, {}, window_.get());
+    else if (options_.offerRecovery) {
+        ModalRecoveryPrompt prompt(window_.get());
+        OfferRecoveryCopy(window_->documents(), recoveryFolder, prompt);
+    }
     window_->StartupDone();
 
     // The view follows the sequencer's published position; buffers come back to be freed.
     QObject::connect(&followTimer_, &QTimer::timeout, [this] { Follow(); });
-    window_->onPlayingChanged = [this](bool playing) {
-        followTimer_.setInterval(playing ? FollowIntervalMs : IdleIntervalMs);
-    };
     followTimer_.start(IdleIntervalMs);
 }
+
+std::string EditorSession::ChooseSongFile(editor::SongDialog kind, int titleText, const std::string& proposed) {
+    return ui::ChooseSongFile(window_.get(), kind, titleText, proposed);
+}
+
+bool EditorSession::MayClose() { return editor::AskToSaveChanges(window_->documents()); }
+
+void EditorSession::PlayingChanged(bool playing) { followTimer_.setInterval(playing ? FollowIntervalMs : IdleIntervalMs); }
+
+// The keeper comes with Start; until then no song has been saved or replaced.
+void EditorSession::DocumentSafe() {
+    if (recovery_) recovery_->DocumentSafe();
+}
+
+// Closing the main window ends the program, whatever tool windows are still up.
+void EditorSession::Closed() { QCoreApplication::quit(); }
 
 void EditorSession::Follow() {
     const bool playing = port_.Playing();

@@ -11,6 +11,7 @@
 #include "editor/workspace.h"
 #include "sound/instrument_source.h"
 #include "sound/sound_engine.h"
+#include "ui/main_window_owner.h"
 
 namespace tav::sound {
 class AudioOutput;
@@ -40,11 +41,12 @@ struct EditorOptions {
     bool offerRecovery = true;
 };
 
-// One editor run. Create after the QApplication, then Start. UI thread.
-class EditorSession {
+// One editor run; the owner of its main window. Create after the QApplication, then Start.
+// UI thread.
+class EditorSession : public MainWindowOwner {
 public:
     explicit EditorSession(EditorOptions options);
-    ~EditorSession();
+    ~EditorSession() override;
     EditorSession(const EditorSession&) = delete;
     EditorSession& operator=(const EditorSession&) = delete;
 
@@ -60,6 +62,14 @@ public:
     static constexpr int FollowIntervalMs = 8;
     // While stopped the same timer only frees the sound buffers the audio thread returned.
     static constexpr int IdleIntervalMs = 250;
+
+    // The main window's owner: the Qt song dialog, the unsaved-changes prompt, the follow
+    // timer's pace, the recovery copy's end, and the program's end with the window.
+    std::string ChooseSongFile(editor::SongDialog kind, int titleText, const std::string& proposed) override;
+    bool MayClose() override;
+    void PlayingChanged(bool playing) override;
+    void DocumentSafe() override;
+    void Closed() override;
 
 private:
     void Follow();

@@ -26,6 +26,10 @@ public:
         requires std::is_enum_v<E>
     constexpr ControlId(E control) : number_(static_cast<int>(control)) {}
     constexpr explicit ControlId(int number) : number_(number) {}
+    // The control `i` places after `first` in a run of consecutive numbers (per-track boxes).
+    template <typename E>
+        requires std::is_enum_v<E>
+    static constexpr ControlId Offset(E first, int i) { return ControlId(static_cast<int>(first) + i); }
     constexpr int number() const { return number_; }
 
 private:

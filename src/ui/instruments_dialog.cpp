@@ -56,8 +56,7 @@ QString WaveItemText(int n, bool current) {
 // The waveform picture; presses and releases go to the dialog in its coordinates.
 class WavePicture : public QWidget {
 public:
-    WavePicture(QWidget* parent, QImage image, std::function<void(int, int)> press, std::function<void()> release)
-        : QWidget(parent), image_(std::move(image)), press_(std::move(press)), release_(std::move(release)) {
+    WavePicture(InstrumentsDialog& dialog, QImage image) : QWidget(&dialog), dialog_(dialog), image_(std::move(image)) {
         setFixedSize(WavePictureWidth, WavePictureHeight);
     }
 
@@ -69,16 +68,15 @@ protected:
     void mousePressEvent(QMouseEvent* event) override {
         if (event->button() != Qt::LeftButton) return;
         const QPoint p = mapToParent(event->position().toPoint());
-        press_(p.x(), p.y());
+        dialog_.PressAt(p.x(), p.y());
     }
     void mouseReleaseEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton) release_();
+        if (event->button() == Qt::LeftButton) dialog_.ReleaseMouse();
     }
 
 private:
+    InstrumentsDialog& dialog_;
     QImage image_;
-    std::function<void(int, int)> press_;
-    std::function<void()> release_;
 };
 
 }  // namespace
@@ -174,7 +172,7 @@ InstrumentsDialog::InstrumentsDialog(DialogContext& context)
         list->setTextElideMode(Qt::ElideNone);
         lists_[t] = list;
         auto* label = new QLabel(this);
-        label->setObjectName(ControlName(ControlId(FirstColumnLabel + t)));
+        label->setObjectName(ControlName(ControlId::Offset(InstrumentsControl::FirstColumnLabel, t)));
         label->setAlignment(Qt::AlignCenter);
         const int i = t % 8;
         place(label, ListX(i), t < 8 ? 36 : 588, ListWidth, 18);
@@ -184,9 +182,9 @@ InstrumentsDialog::InstrumentsDialog(DialogContext& context)
 
     // Frequency and pipi boxes of the melody tracks, under the drum names.
     for (int t = 0; t < song::MelodyTrackCount; ++t) {
-        SelectingLineEdit* freq = MakeEdit(ControlId(FirstInstrumentFrequency + t), true, 0);
+        SelectingLineEdit* freq = MakeEdit(ControlId::Offset(InstrumentsControl::FirstFrequency, t), true, 0);
         place(freq, ListX(t) + 2, 634, 46, 24);
-        QCheckBox* pipi = MakeCheck(ControlId(FirstInstrumentPipi + t), QStringLiteral("Pi"));
+        QCheckBox* pipi = MakeCheck(ControlId::Offset(InstrumentsControl::FirstPipi, t), QStringLiteral("Pi"));
         place(pipi, ListX(t) + 52, 634, 24, 24);
         pipi->setText(QString());
         pipi->setToolTip(QStringLiteral("pipi"));
@@ -194,8 +192,7 @@ InstrumentsDialog::InstrumentsDialog(DialogContext& context)
     place(new QLabel(QStringLiteral("<- freq & pipi"), this), WavePictureX, 636, 160, 20);
 
     const QByteArray bank = context_.services.WaveBankBytes();
-    auto* picture = new WavePicture(
-        this, DrawWavePicture(bank), [this](int x, int y) { PressAt(x, y); }, [this] { ReleaseMouse(); });
+    auto* picture = new WavePicture(*this, DrawWavePicture(bank));
     picture->setObjectName(ControlName(InstrumentsControl::WavePicture));
     picture->move(WavePictureX, WavePictureY);
 
@@ -235,8 +232,8 @@ InstrumentsDialog::InstrumentsDialog(DialogContext& context)
     };
     for (QListWidget* list : lists_) chain(list);
     for (int t = 0; t < song::MelodyTrackCount; ++t) {
-        chain(Control(ControlId(FirstInstrumentFrequency + t)));
-        chain(Control(ControlId(FirstInstrumentPipi + t)));
+        chain(Control(ControlId::Offset(InstrumentsControl::FirstFrequency, t)));
+        chain(Control(ControlId::Offset(InstrumentsControl::FirstPipi, t)));
     }
     for (QWidget* w : std::initializer_list<QWidget*>{slider_, reset, height, save, cancel}) chain(w);
 
@@ -249,8 +246,8 @@ InstrumentsDialog::~InstrumentsDialog() { context_.services.EnableToolWindows(tr
 void InstrumentsDialog::Open() {
     working_ = song::GetSongInfo(*context_.workspace.song);
     for (int t = 0; t < song::MelodyTrackCount; ++t) {
-        SetNumber(ControlId(FirstInstrumentFrequency + t), working_.trackInfo[t].frequency);
-        SetChecked(ControlId(FirstInstrumentPipi + t), working_.trackInfo[t].pipi != 0);
+        SetNumber(ControlId::Offset(InstrumentsControl::FirstFrequency, t), working_.trackInfo[t].frequency);
+        SetChecked(ControlId::Offset(InstrumentsControl::FirstPipi, t), working_.trackInfo[t].pipi != 0);
     }
     FillLists();
     {
@@ -393,9 +390,9 @@ void InstrumentsDialog::OnSave() {
     std::array<std::string_view, 8> frequencies;
     std::array<bool, 8> pipi{};
     for (int t = 0; t < song::MelodyTrackCount; ++t) {
-        texts[t] = Field(ControlId(FirstInstrumentFrequency + t));
+        texts[t] = Field(ControlId::Offset(InstrumentsControl::FirstFrequency, t));
         frequencies[t] = texts[t];
-        pipi[t] = Checked(ControlId(FirstInstrumentPipi + t));
+        pipi[t] = Checked(ControlId::Offset(InstrumentsControl::FirstPipi, t));
     }
     const edit::InstrumentSaveResult result = edit::ReadInstrumentFields(frequencies, pipi, working_);
     if (result.notice.Failed()) Message(result.notice.text, result.notice.caption);

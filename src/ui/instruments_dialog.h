@@ -16,13 +16,17 @@ class QSlider;
 
 namespace tav::ui {
 
-// Single controls of the "Instruments" dialog (the per-track ones are in the tables below).
+// Controls of the "Instruments" dialog (the per-track lists are in the table below).
 enum class InstrumentsControl : int {
     PreviewKey = 1042,  // the slider of the key heard
     ResetKey = 1043,
     WavePicture = 1084,
     ListHeight = 1102,  // "Change ListBox Height"
     NoteLabel = 1106,  // the name of the key heard
+    // The first of a run of per-track controls.
+    FirstFrequency = 1023,    // 1023..1030, melody tracks 0..7
+    FirstColumnLabel = 1085,  // 1085..1100 in track order
+    FirstPipi = 1108,         // 1108..1115, melody tracks 0..7
 };
 
 struct DialogContext;
@@ -30,9 +34,6 @@ struct DialogContext;
 // Lists of the melody tracks 0..7, then of the drum tracks 8..15.
 inline constexpr std::array<int, 16> InstrumentLists = {1014, 1015, 1007, 1009, 1010, 1011, 1012, 1013,
                                                         1016, 1017, 1008, 1018, 1019, 1020, 1021, 1022};
-inline constexpr int FirstColumnLabel = 1085;      // 1085..1100 in track order
-inline constexpr int FirstInstrumentFrequency = 1023;  // 1023..1030, melody tracks 0..7
-inline constexpr int FirstInstrumentPipi = 1108;       // 1108..1115
 // Where the waveform picture sits in the dialog, and its size.
 inline constexpr int WavePictureX = 642;
 inline constexpr int WavePictureY = 73;

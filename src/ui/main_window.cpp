@@ -32,6 +32,7 @@
 #include "sound/sound_engine.h"
 #include "ui/dialog_commands.h"
 #include "ui/file_dialogs.h"
+#include "ui/main_window_owner.h"
 #include "ui/main_window_services.h"
 #include "ui/piano_roll_input.h"
 #include "ui/piano_roll_view.h"
@@ -58,8 +59,8 @@ public:
 
 }  // namespace
 
-MainWindow::MainWindow(editor::Workspace& workspace, QWidget* parent)
-    : QMainWindow(parent), workspace_(workspace), host_(*this) {
+MainWindow::MainWindow(editor::Workspace& workspace, MainWindowOwner& owner, QWidget* parent)
+    : QMainWindow(parent), workspace_(workspace), owner_(owner), host_(*this) {
     setWindowTitle(QStringLiteral("Tavrelo 3"));
     setMinimumSize(MinimumWindowWidth, MinimumWindowHeight);
     services_ = std::make_unique<MainWindowServices>(*this);
@@ -82,14 +83,7 @@ MainWindow::MainWindow(editor::Workspace& workspace, QWidget* parent)
     BuildMenu();
     dialogs_ = std::make_unique<DialogContext>(workspace_, host_, *services_, this);
 
-    documents_ = std::make_unique<editor::DocumentContext>(editor::DocumentContext{workspace_, workspace_.recent, host_});
-    editor::DocumentContext& doc = *documents_;
-    doc.chooseSongFile = [this](editor::SongDialog kind, int title, const std::string& proposed) {
-        return ChooseSongFile(this, kind, title, proposed);
-    };
-    doc.stopPlayback = [this] { StopPlayback(); };
-    doc.invalidateView = [this] { InvalidateView(); };
-    askToSaveChanges = [this] { return AskToSaveChanges(*documents_); };
+    documents_ = std::make_unique<editor::DocumentContext>(workspace_, workspace_.recent, host_, *this);
     instruments_ = std::make_unique<sound::BuiltinInstruments>();
 
     // Mouse and playing keyboard: the piano roll's own events and the keys of the whole window.
@@ -122,6 +116,14 @@ MainWindow::~MainWindow() {
     // pointer is cleared before they are deleted.
     tools_.reset();
 }
+
+EditorServices& MainWindow::services() { return *services_; }
+
+std::string MainWindow::ChooseSongFile(editor::SongDialog kind, int titleText, const std::string& proposed) {
+    return owner_.ChooseSongFile(kind, titleText, proposed);
+}
+
+void MainWindow::DocumentSafe() { owner_.DocumentSafe(); }
 
 QAction* MainWindow::MenuAction(int command) const {
     const auto it = actions_.find(command);
@@ -475,7 +477,7 @@ void MainWindow::PlayingChanged(bool playing) {
     shownMeasure_ = shownStep_ = -1;
     followThumbColumn_ = -1;
     SyncThumbs();
-    if (onPlayingChanged) onPlayingChanged(playing);
+    owner_.PlayingChanged(playing);
 }
 
 bool MainWindow::WriteSettings() {
@@ -558,7 +560,7 @@ void MainWindow::dropEvent(QDropEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (askToSaveChanges && !askToSaveChanges()) {
+    if (!owner_.MayClose()) {
         event->ignore();
         return;
     }
@@ -572,7 +574,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         tools_->track().hide();
         tools_->toolbar().hide();
     }
-    if (onClosed) onClosed();
+    owner_.Closed();
 }
 
 }  // namespace tav::ui

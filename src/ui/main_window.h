@@ -2,11 +2,11 @@
 // The main window: menu bar, piano roll with its two scroll bars, command dispatch.
 #pragma once
 #include <QMainWindow>
-#include <functional>
 #include <map>
 #include <memory>
 
 #include "editor/command_dispatch.h"
+#include "editor/document_window.h"
 #include "editor/workspace.h"
 #include "ui/piano_roll_renderer.h"
 #include "ui/system_event_clipboard.h"
@@ -21,9 +21,6 @@ class BuiltinInstruments;
 }
 
 namespace tav::editor {
-}  // namespace tav::editor
-
-namespace tav::editor {
 struct DocumentContext;
 }  // namespace tav::editor
 
@@ -32,16 +29,19 @@ namespace tav::ui {
 class PianoRollView;
 class PianoRollInput;
 struct DialogContext;
+class EditorServices;
+class MainWindowOwner;
 class MainWindowServices;
 class ToolWindows;
 
 inline constexpr int MinimumWindowWidth = 420;
 inline constexpr int MinimumWindowHeight = 480;
 
-class MainWindow : public QMainWindow {
+// The window is the document commands' window; what it cannot decide itself goes to its owner.
+class MainWindow : public QMainWindow, public editor::DocumentWindow {
     Q_OBJECT
 public:
-    explicit MainWindow(editor::Workspace& workspace, QWidget* parent = nullptr);
+    MainWindow(editor::Workspace& workspace, MainWindowOwner& owner, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     editor::Workspace& workspace() { return workspace_; }
@@ -71,7 +71,7 @@ public:
     void RedrawView();
     bool RebuildStrips();
     void RedrawSelectionRow();
-    void InvalidateView();
+    void InvalidateView() override;
     // Reloads every picture from the current theme and redraws.
     void ApplyTheme();
 
@@ -111,20 +111,16 @@ public:
     // The window's place and size, the zoom, the vertical position and the tool windows'
     // corners into workspace.settings, then the settings file written. UI thread.
     bool WriteSettings();
-    // Called when playback starts (true) or stops (false).
-    std::function<void(bool playing)> onPlayingChanged;
-    // The unsaved-changes prompt before the window closes; false keeps it open.
-    std::function<bool()> askToSaveChanges;
-    // Called once the window has closed for good (the program then ends its event loop).
-    std::function<void()> onClosed;
 
     PianoRollInput* input() const { return input_.get(); }
     DialogContext& dialogs() { return *dialogs_; }
+    // What the dialogs, tool windows and accelerator keys ask of the editor.
+    EditorServices& services();
     editor::DocumentContext& documents() { return *documents_; }
     // The player, track window and edit toolbar; null until CreateToolWindows.
     ToolWindows* tools() const { return tools_.get(); }
     // Stops playback and silences every note (before a song replaces the one playing).
-    void StopPlayback();
+    void StopPlayback() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -136,6 +132,9 @@ protected:
 
 private:
     friend class MainWindowServices;
+    // The song dialog and the safe song go to the owner.
+    std::string ChooseSongFile(editor::SongDialog kind, int titleText, const std::string& proposed) override;
+    void DocumentSafe() override;
     void BuildMenu();
     void BuildCommands();
     void SyncThumbs();
@@ -157,6 +156,7 @@ private:
     void PasteEventsFromClipboard();
 
     editor::Workspace& workspace_;
+    MainWindowOwner& owner_;
     UiHost host_;
     ViewBitmaps pictures_;
     PianoRollRenderer renderer_;

@@ -198,7 +198,14 @@ QString RecoveryQuestion(const std::string& originalPath, std::int64_t modified)
         .arg(name, when);
 }
 
-bool OfferRecoveryCopy(editor::DocumentContext& context, const std::string& folder, const RecoveryAsk& ask, QWidget* owner) {
+song::MessageAnswer ModalRecoveryPrompt::Ask(const QString& question) {
+    const auto button = QMessageBox::question(owner_, QStringLiteral("Recovery Copy"), question,
+                                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                              QMessageBox::Yes);
+    return button == QMessageBox::Yes ? song::AnswerYes : button == QMessageBox::No ? song::AnswerNo : song::AnswerCancel;
+}
+
+bool OfferRecoveryCopy(editor::DocumentContext& context, const std::string& folder, RecoveryPrompt& prompt) {
     const std::int64_t self = getpid();
     RecoveryCopy copy;
     // A copy is its editor's while that editor holds the lock: a process id alone would hide
@@ -207,18 +214,7 @@ bool OfferRecoveryCopy(editor::DocumentContext& context, const std::string& fold
         return pid == self || RecoveryCopyIsHeld(RecoveryCopyPath(folder, pid));
     };
     if (!FindNewestRecoveryCopy(folder, running, copy)) return false;
-    const QString question = RecoveryQuestion(copy.originalPath, copy.modified);
-    song::MessageAnswer answer = song::AnswerCancel;
-    if (ask) {
-        answer = ask(question);
-    } else {
-        const auto button = QMessageBox::question(owner, QStringLiteral("Recovery Copy"), question,
-                                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                                                  QMessageBox::Yes);
-        answer = button == QMessageBox::Yes ? song::AnswerYes
-                 : button == QMessageBox::No ? song::AnswerNo
-                                             : song::AnswerCancel;
-    }
+    const song::MessageAnswer answer = prompt.Ask(RecoveryQuestion(copy.originalPath, copy.modified));
     // A dead editor's lock file goes with its copy.
     const auto discard = [&copy] {
         RemoveRecoveryCopy(copy.path);

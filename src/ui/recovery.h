@@ -17,8 +17,7 @@ struct Document;
 struct SongBlock;
 }  // namespace tav::song
 
-namespace tav::editor {
-}  // namespace tav::editor
+class QWidget;
 
 namespace tav::editor {
 struct DocumentContext;
@@ -26,7 +25,6 @@ struct Workspace;
 }  // namespace tav::editor
 
 namespace tav::ui {
-
 
 // How often a modified song is copied, in milliseconds.
 inline constexpr int RecoveryIntervalMs = 120000;
@@ -120,13 +118,29 @@ private:
 // at `modified` (seconds since the epoch).
 QString RecoveryQuestion(const std::string& originalPath, std::int64_t modified);
 
+// Who asks the start-up offer's question: a modal box normally, a recorder in tests.
+// UI thread only.
+class RecoveryPrompt {
+public:
+    virtual ~RecoveryPrompt() = default;
+    // Shows `question` with Yes, No and Cancel; returns the button pressed.
+    virtual song::MessageAnswer Ask(const QString& question) = 0;
+};
+
+// The question as a modal QMessageBox owned by `owner` (may be null).
+class ModalRecoveryPrompt : public RecoveryPrompt {
+public:
+    explicit ModalRecoveryPrompt(QWidget* owner) : owner_(owner) {}
+    song::MessageAnswer Ask(const QString& question) override;
+
+private:
+    QWidget* owner_;
+};
+
 // The start-up offer: when folder holds a copy left by a run that ended without removing it
-// (no process holds its lock),
-// asks RecoveryQuestion with Yes (open it, then remove it), No (remove it) and Cancel (keep it
-// for the next start). `ask` shows the question and returns the answer; empty: a QMessageBox
-// owned by `owner`. Returns true when a copy was opened.
-using RecoveryAsk = std::function<song::MessageAnswer(const QString& question)>;
-bool OfferRecoveryCopy(editor::DocumentContext& context, const std::string& folder, const RecoveryAsk& ask,
-                       QWidget* owner = nullptr);
+// (no process holds its lock), asks RecoveryQuestion through `prompt`: Yes opens it, then
+// removes it; No removes it; Cancel keeps it for the next start. Returns true when a copy was
+// opened.
+bool OfferRecoveryCopy(editor::DocumentContext& context, const std::string& folder, RecoveryPrompt& prompt);
 
 }  // namespace tav::ui

@@ -17,8 +17,8 @@
 namespace tav::ui {
 namespace {
 
-constexpr int MuteControls[16] = {1009, 1043, 1013, 1022, 1031, 1032, 1033, 1034,
-                                  1035, 1036, 1037, 1038, 1039, 1040, 1041, 1042};
+// The mute boxes of tracks 1..4; the others follow TrackMute5 in order.
+constexpr int FirstMuteControls[4] = {TrackMute1, TrackMute2, TrackMute3, TrackMute4};
 constexpr int ZoomInCommand = editor::CommandZoomIn;
 constexpr int ZoomOutCommand = editor::CommandZoomOut;
 
@@ -38,7 +38,10 @@ int TrackButtonControl(int t) {
     return t < 8 ? TrackFirstButton + t : TrackSecondRowButton + (t - 8);
 }
 
-int MuteBoxControl(int t) { return t < 0 || t >= song::TrackCount ? 0 : MuteControls[t]; }
+int MuteBoxControl(int t) {
+    if (t < 0 || t >= song::TrackCount) return 0;
+    return t < 4 ? FirstMuteControls[t] : TrackMute5 + (t - 4);
+}
 
 TrackWindow::TrackWindow(editor::Workspace& workspace, song::Host& host, EditorServices& services, QWidget* owner)
     : FramelessToolWindow(services, owner), ws_(workspace), host_(host) {
@@ -103,8 +106,10 @@ TrackWindow::TrackWindow(editor::Workspace& workspace, song::Host& host, EditorS
     name_->setGeometry(right, Margin, 31, 20);
     setFixedSize(right + 174, barsTop + 14 + Margin);
 
-    wait_->setText(QString::number(ws_.song->wait));
-    name_->setText(QStringLiteral("1"));
+    // The wait as song::ShowSongSettings shows it; the host reaches this window only once it
+    // has been made.
+    SetControlText(TrackWaitBox, QString::fromStdString(song::WaitBoxText(*ws_.song)));
+    SetControlText(TrackNameBox, QStringLiteral("1"));
     CopyMutesToSong();  // all boxes start unchecked: every track audible
     ReloadTrackButtons();
 }

@@ -21,19 +21,17 @@ QString FromView(std::string_view text) {
 }  // namespace
 
 song::MessageAnswer UiHost::ShowMessage(int text, int caption, int style) {
-    if (presenter_) return presenter_(text, caption, style);
-    return ShowBox(FromView(song::StringText(text)), caption, style);
+    return presenter_->Present(text, FromView(song::StringText(text)), caption, style);
 }
 
 song::MessageAnswer UiHost::ShowMessageWith(int text, std::string_view argument, int caption, int style) {
-    if (presenter_) return presenter_(text, caption, style);
     QString body = FromView(song::StringText(text));
     const qsizetype at = body.indexOf(QStringLiteral("%s"));
     if (at >= 0) body.replace(at, 2, FromView(argument));
-    return ShowBox(body, caption, style);
+    return presenter_->Present(text, body, caption, style);
 }
 
-song::MessageAnswer UiHost::ShowBox(const QString& text, int caption, int style) {
+song::MessageAnswer UiHost::Present(int, const QString& text, int caption, int style) {
     QMessageBox box(&window_);
     box.setWindowTitle(FromView(song::StringText(caption)));
     box.setText(text);

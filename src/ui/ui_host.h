@@ -3,23 +3,26 @@
 // sound port is the workspace's engine port.
 #pragma once
 #include <QString>
-#include <functional>
 #include <map>
 #include <utility>
 
 #include "song/host.h"
+#include "ui/message_presenter.h"
 
 namespace tav::ui {
 
 class MainWindow;
 
-class UiHost : public song::Host {
+// Message boxes are modal QMessageBoxes owned by the main window unless another presenter is set.
+class UiHost : public song::Host, private MessagePresenter {
 public:
     explicit UiHost(MainWindow& window) : window_(window) {}
+    UiHost(const UiHost&) = delete;
+    UiHost& operator=(const UiHost&) = delete;
 
-    // Shows the message boxes instead of a modal QMessageBox (tests, scripted runs).
-    using MessagePresenter = std::function<song::MessageAnswer(int text, int caption, int style)>;
-    void SetMessagePresenter(MessagePresenter presenter) { presenter_ = std::move(presenter); }
+    // Shows the message boxes instead of a modal QMessageBox (tests, scripted runs); the
+    // presenter must outlive the host.
+    void SetMessagePresenter(MessagePresenter& presenter) { presenter_ = &presenter; }
 
     song::MessageAnswer ShowMessage(int text, int caption, int style) override;
     // The workspace's engine port.
@@ -44,10 +47,11 @@ protected:
     void WriteControl(song::ToolWindow window, int control, std::string_view text) override;
 
 private:
-    song::MessageAnswer ShowBox(const QString& text, int caption, int style);
+    // The modal box.
+    song::MessageAnswer Present(int text, const QString& body, int caption, int style) override;
 
     MainWindow& window_;
-    MessagePresenter presenter_;
+    MessagePresenter* presenter_ = this;
     std::map<std::pair<int, int>, QString> controlTexts_;
 };
 

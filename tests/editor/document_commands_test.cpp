@@ -285,7 +285,7 @@ TEST(DocumentCommands, recentFileWhilePlayingStopsPlaybackFirst) {
     engine.StartPlayback(0);
     EXPECT_TRUE(f.ws.Playing());
     int waitWhenStopped = -1;
-    f.context.stopPlayback = [&] {
+    f.onStop = [&] {
         waitWhenStopped = f.ws.song->wait;
         engine.StopPlayback();
     };

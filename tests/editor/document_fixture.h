@@ -3,6 +3,7 @@
 // tests of the document commands and the recovery copies.
 #pragma once
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -32,32 +33,41 @@ inline void AddNote(song::Song& song, int track, int x, int key, int length = 4)
     song::LinkNoteAfter(t, r, last);
 }
 
-struct DocumentFixture {
+// The fixture is the document commands' window: it records the dialogs and the stops.
+struct DocumentFixture : editor::DocumentWindow {
     ScratchFolder dir;
     SwitchPort port;
     editor::Workspace ws{port};
     song::RecentFiles recent;
     RecordingHost host;
-    editor::DocumentContext context{ws, recent, host};
+    editor::DocumentContext context{ws, recent, host, *this};
     // Paths the song dialog returns, in order; an empty one (or none left) cancels.
     std::deque<std::string> chosen;
     int dialogs = 0;
     std::string lastProposed;
     int stops = 0;
+    // Runs at each stop besides the count, when a test sets it.
+    std::function<void()> onStop;
 
     DocumentFixture() {
         song::InitSong(*ws.song, host);
-        context.chooseSongFile = [this](editor::SongDialog, int, const std::string& proposed) {
-            ++dialogs;
-            lastProposed = proposed;
-            if (chosen.empty()) return std::string();
-            std::string p = chosen.front();
-            chosen.pop_front();
-            return p;
-        };
-        context.stopPlayback = [this] { ++stops; };
         host.calls.clear();
     }
+
+    std::string ChooseSongFile(editor::SongDialog, int, const std::string& proposed) override {
+        ++dialogs;
+        lastProposed = proposed;
+        if (chosen.empty()) return std::string();
+        std::string p = chosen.front();
+        chosen.pop_front();
+        return p;
+    }
+    void StopPlayback() override {
+        ++stops;
+        if (onStop) onStop();
+    }
+    void InvalidateView() override {}
+    void DocumentSafe() override {}
 
     std::string Path(const std::string& name) const { return dir.File(name); }
 

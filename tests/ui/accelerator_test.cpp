@@ -32,7 +32,14 @@ class AcceleratorTest : public QObject {
 
     std::unique_ptr<QMainWindow> main;
     QLineEdit* field = nullptr;
-    std::vector<int> received;
+    // Records the commands the filter runs.
+    struct Recorder : CommandRunner {
+        std::vector<int> commands;
+        void RunCommand(int command) override { commands.push_back(command); }
+    };
+
+    Recorder recorder;
+    std::vector<int>& received = recorder.commands;
     std::unique_ptr<AcceleratorFilter> filter;
 
 private slots:
@@ -41,7 +48,7 @@ private slots:
         field = new QLineEdit(main.get());
         main->setCentralWidget(field);
         received.clear();
-        filter = std::make_unique<AcceleratorFilter>(*main, [this](int c) { received.push_back(c); });
+        filter = std::make_unique<AcceleratorFilter>(*main, recorder);
         qApp->installEventFilter(filter.get());
         main->show();
         QVERIFY(QTest::qWaitForWindowExposed(main.get()));
@@ -168,7 +175,7 @@ private slots:
 
     // Through the filter: the piano key passes on to the widget, the key at the US Y is taken.
     void filterReadsPlacesFromScanCodes() {
-        filter = std::make_unique<AcceleratorFilter>(*main, [this](int c) { received.push_back(c); }, true);
+        filter = std::make_unique<AcceleratorFilter>(*main, recorder, true);
         qApp->installEventFilter(filter.get());
         QKeyEvent y(QEvent::KeyPress, Qt::Key_Y, Qt::NoModifier, 52, 0, 0, "y");
         QApplication::sendEvent(field, &y);

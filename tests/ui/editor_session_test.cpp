@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <vector>
 
 #include "editor/menu_table.h"
 #include "song/ini_file.h"
@@ -27,6 +28,17 @@
 using namespace tav;
 using namespace tav::ui;
 using namespace tav::editor;
+
+// Answers the message boxes with the answers given, in order (Cancel when none is left), and
+// counts them.
+struct ScriptedAnswers : MessagePresenter {
+    std::vector<song::MessageAnswer> answers;
+    int asked = 0;
+    song::MessageAnswer Present(int, const QString&, int, int) override {
+        const int i = asked++;
+        return i < int(answers.size()) ? answers[i] : song::AnswerCancel;
+    }
+};
 
 class EditorSessionTest : public QObject {
     Q_OBJECT
@@ -217,12 +229,15 @@ private slots:
     }
 
     void cancelledPromptKeepsTheWindowAndWritesNothing() {
+        ScriptedAnswers prompt;
+        prompt.answers = {song::AnswerCancel, song::AnswerNo};
         auto s = Start();
-        s->window().askToSaveChanges = [] { return false; };
+        s->window().host().SetMessagePresenter(prompt);
+        song::SetModified(s->workspace().document, true, s->window().host());
         QVERIFY(!s->window().close());
         QVERIFY(!QFile::exists(QString::fromStdString(Settings())));
-        s->window().askToSaveChanges = [] { return true; };
         QVERIFY(s->window().close());
+        QCOMPARE(prompt.asked, 2);
         QVERIFY(QFile::exists(QString::fromStdString(Settings())));
     }
 
@@ -240,14 +255,16 @@ private slots:
         QVERIFY(!s->engine()->playing());
         QTest::keyClick(&s->window().tools()->player(), Qt::Key_Space);
         QVERIFY(s->engine()->playing());
-        int asked = 0;
-        w.askToSaveChanges = [&asked] { return ++asked == 2; };
+        ScriptedAnswers prompt;
+        prompt.answers = {song::AnswerCancel, song::AnswerNo};
+        w.host().SetMessagePresenter(prompt);
+        song::SetModified(s->workspace().document, true, w.host());
         QTest::keyClick(w.pianoRoll(), Qt::Key_Q, Qt::ControlModifier);
-        QCOMPARE(asked, 1);
+        QCOMPARE(prompt.asked, 1);
         QVERIFY(w.isVisible());
         QVERIFY(s->engine()->playing());
         QTest::keyClick(w.pianoRoll(), Qt::Key_Q, Qt::ControlModifier);
-        QCOMPARE(asked, 2);
+        QCOMPARE(prompt.asked, 2);
         QVERIFY(!w.isVisible());
         QVERIFY(!s->engine()->playing());
         QVERIFY(QFile::exists(QString::fromStdString(Settings())));

@@ -23,6 +23,7 @@
 #include "ui/dialog_commands.h"
 #include "ui/main_window.h"
 #include "ui/piano_roll_view.h"
+#include "recording_window_owner.h"
 #include "support/smf_bytes.h"
 
 using namespace tav;
@@ -32,23 +33,31 @@ using namespace tav::editor;
 class MainWindowTest : public QObject {
     Q_OBJECT
 
+    // Every message box is recorded as "text/caption" and answered OK.
+    struct MessageRecorder : MessagePresenter {
+        QStringList messages;
+        song::MessageAnswer Present(int text, const QString&, int caption, int) override {
+            messages << QString("%1/%2").arg(text).arg(caption);
+            return song::AnswerOk;
+        }
+    };
+
     std::unique_ptr<Workspace> ws;
+    // File dialogs are cancelled unless a test names the song they choose.
+    test::RecordingWindowOwner owner;
     std::unique_ptr<MainWindow> window;
-    QStringList messages;
+    MessageRecorder recorder;
+    QStringList& messages = recorder.messages;
 
     QString Hint() { return window->host().ControlText(song::ToolWindow::EditBar, song::ToolbarHint); }
 
 private slots:
     void init() {
         ws = std::make_unique<Workspace>();
-        window = std::make_unique<MainWindow>(*ws);
+        owner = test::RecordingWindowOwner();
+        window = std::make_unique<MainWindow>(*ws, owner);
         messages.clear();
-        window->host().SetMessagePresenter([this](int text, int caption, int) {
-            messages << QString("%1/%2").arg(text).arg(caption);
-            return song::AnswerOk;
-        });
-        // File dialogs are cancelled.
-        window->documents().chooseSongFile = {};
+        window->host().SetMessagePresenter(recorder);
         song::InitSong(*ws->song, window->host());
         window->resize(600, 560);
         window->show();
@@ -201,7 +210,7 @@ private slots:
         // Save, and the title loses its mark.
         QTemporaryDir dir;
         const std::string path = dir.filePath("cycle.tav").toStdString();
-        window->documents().chooseSongFile = [path](SongDialog, int, const std::string&) { return path; };
+        owner.chosenSong = path;
         QCOMPARE(window->Dispatch(CommandSaveKey, false), CommandResult::Done);
         QCOMPARE(window->windowTitle(), QString("cycle.tav - Tavrelo 3"));
         QCOMPARE(window->MenuAction(CommandFirstRecent)->text(), QString("  &1 cycle.tav\tCtrl+Shift+Home"));

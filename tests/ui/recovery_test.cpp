@@ -26,6 +26,19 @@ void SetTime(const std::string& path, std::int64_t seconds) {
 }
 
 const auto NoneRunning = [](std::int64_t) { return false; };
+// Answers the start-up offer with `answer`, keeping the last question and counting them.
+struct ScriptedPrompt : ui::RecoveryPrompt {
+    explicit ScriptedPrompt(song::MessageAnswer a) : answer(a) {}
+    song::MessageAnswer answer;
+    QString asked;
+    int count = 0;
+    song::MessageAnswer Ask(const QString& question) override {
+        asked = question;
+        ++count;
+        return answer;
+    }
+};
+
 // A process id above the usual limits of the kernel, so no running process has it.
 constexpr std::int64_t EndedRun = 3999999;
 
@@ -150,25 +163,20 @@ void RecoveryTest::offerOpensDiscardsOrKeeps() {
 
     DocumentFixture g;
     write();
-    QString asked;
-    auto answer = [&asked](song::MessageAnswer a) {
-        return [&asked, a](const QString& q) {
-            asked = q;
-            return a;
-        };
-    };
-    QVERIFY(!ui::OfferRecoveryCopy(g.context, folder, answer(song::AnswerCancel)));
-    QVERIFY(asked.contains(QStringLiteral("lost.tav")));
+    ScriptedPrompt cancel(song::AnswerCancel);
+    QVERIFY(!ui::OfferRecoveryCopy(g.context, folder, cancel));
+    QVERIFY(cancel.asked.contains(QStringLiteral("lost.tav")));
     QVERIFY(QFile::exists(QString::fromStdString(copy)));
 
-    QVERIFY(!ui::OfferRecoveryCopy(g.context, folder, answer(song::AnswerNo)));
+    ScriptedPrompt no(song::AnswerNo);
+    QVERIFY(!ui::OfferRecoveryCopy(g.context, folder, no));
     QVERIFY(!QFile::exists(QString::fromStdString(copy)));
-    asked.clear();
-    QVERIFY(!ui::OfferRecoveryCopy(g.context, folder, answer(song::AnswerYes)));
-    QVERIFY(asked.isEmpty());  // nothing left to offer
+    ScriptedPrompt yes(song::AnswerYes);
+    QVERIFY(!ui::OfferRecoveryCopy(g.context, folder, yes));
+    QVERIFY(yes.asked.isEmpty());  // nothing left to offer
 
     write();
-    QVERIFY(ui::OfferRecoveryCopy(g.context, folder, answer(song::AnswerYes)));
+    QVERIFY(ui::OfferRecoveryCopy(g.context, folder, yes));
     QVERIFY(!QFile::exists(QString::fromStdString(copy)));
     QCOMPARE(g.ws.song->track(0).pool[g.ws.song->track(0).first].x, 28);
     QCOMPARE(g.ws.document.songPath, std::string("/music/lost.tav"));
@@ -204,13 +212,9 @@ void RecoveryTest::aKilledEditorsCopyIsOfferedAtOnceAndALivingOnesNever() {
     QVERIFY(ui::RecoveryCopyIsHeld(copy));
 
     DocumentFixture g;
-    int asked = 0;
-    const auto cancel = [&asked](const QString&) {
-        ++asked;
-        return song::AnswerCancel;
-    };
+    ScriptedPrompt cancel(song::AnswerCancel);
     QVERIFY(!ui::OfferRecoveryCopy(g.context, folder, cancel));
-    QCOMPARE(asked, 0);  // its editor still runs
+    QCOMPARE(cancel.count, 0);  // its editor still runs
 
     // Killed and not yet reaped: the id still exists, the lock is gone.
     ::kill(child, SIGKILL);
@@ -218,7 +222,8 @@ void RecoveryTest::aKilledEditorsCopyIsOfferedAtOnceAndALivingOnesNever() {
     QCOMPARE(::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOWAIT), 0);
     QVERIFY(ui::ProcessIsRunning(child));
     QVERIFY(!ui::RecoveryCopyIsHeld(copy));
-    QVERIFY(ui::OfferRecoveryCopy(g.context, folder, [](const QString&) { return song::AnswerYes; }));
+    ScriptedPrompt yes(song::AnswerYes);
+    QVERIFY(ui::OfferRecoveryCopy(g.context, folder, yes));
     QCOMPARE(g.ws.song->track(0).pool[g.ws.song->track(0).first].x, 12);
     ::waitpid(child, nullptr, 0);
     QVERIFY(!QFile::exists(QString::fromStdString(copy)));

@@ -16,6 +16,7 @@
 #include "song/song.h"
 #include "ui/main_window.h"
 #include "ui/system_event_clipboard.h"
+#include "recording_window_owner.h"
 
 using namespace tav;
 using namespace tav::ui;
@@ -86,7 +87,8 @@ private slots:
 
     void mainWindowCopiesCutsAndPastes() {
         Workspace ws;
-        MainWindow window(ws);
+        test::RecordingWindowOwner owner;
+        MainWindow window(ws, owner);
         song::InitSong(*ws.song, window.host());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -122,7 +124,6 @@ private slots:
         QCOMPARE(caption, QString::fromLatin1(edit::PasteCaption.data(), qsizetype(edit::PasteCaption.size())));
         QCOMPARE(text, QString::fromStdString(edit::PasteRefusalText({edit::PasteRefusal::PastLastStep})));
         QCOMPARE(song::CountNotes(*ws.song, 4), 2);
-        window.askToSaveChanges = [] { return true; };
     }
 };
 

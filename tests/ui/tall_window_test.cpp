@@ -6,6 +6,7 @@
 #include "song/song.h"
 #include "ui/main_window.h"
 #include "ui/piano_roll_view.h"
+#include "recording_window_owner.h"
 
 using namespace tav;
 using namespace tav::ui;
@@ -17,7 +18,8 @@ class TallWindowTest : public QObject {
 private slots:
     void everyKeyShowsAboveTheLanes() {
         Workspace ws;
-        MainWindow window(ws);
+        test::RecordingWindowOwner owner;
+        MainWindow window(ws, owner);
         song::InitSong(*ws.song, window.host());
         ws.view.scrollY = 33;  // as a saved VPOS brings it
         window.resize(3840, 2160);
