@@ -46,8 +46,10 @@ void FloatToInt16(std::span<const float> in, std::int16_t* out) {
     std::size_t i = 0;
 #if defined(__SSE2__)
     const __m128 scale = _mm_set1_ps(32767.0f);
-    for (; i + 8 <= n; i += 8)
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packs_epi32(ScaledFour(s + i, scale), ScaledFour(s + i + 4, scale)));
+    for (; i + 8 <= n; i += 8) {
+        const __m128i packed = _mm_packs_epi32(ScaledFour(s + i, scale), ScaledFour(s + i + 4, scale));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), packed);
+    }
 #endif
     for (; i < n; ++i) out[i] = static_cast<std::int16_t>(Scaled(s[i], 32767.0f));
 }

@@ -70,9 +70,10 @@ class ToolWindowFocusTest : public QObject {
         const QString file = temp.filePath("grab.png");
         QFile::remove(file);
         bool ok = false;
-        display.Run("import", {"-window", "root", "-crop",
-                       QString("%1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y()), file},
-            &ok);
+        display.Run("import",
+                    {"-window", "root", "-crop",
+                     QString("%1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y()), file},
+                    &ok);
         return ok ? QImage(file) : QImage();
     }
 
