@@ -17,15 +17,7 @@ phase_seconds="${SECONDS_PER_PHASE:-30}"
 settle="${SETTLE:-5}"
 source "$here/x11_session.sh"
 
-scratch="$(mktemp -d /tmp/tavrelo-cpu-XXXXXX)"
-cleanup() {
-  [[ -n "${editor_pid:-}" ]] && kill "$editor_pid" 2>/dev/null || true
-  [[ -n "${pulse_pid:-}" ]] && kill "$pulse_pid" 2>/dev/null || true
-  [[ -n "${xvfb_pid:-}" ]] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-
+begin_session cpu
 start_xvfb "${SIZE:-1920x1080}"
 if [[ "${AUDIO:-pulse}" == null ]]; then
   export TAVRELO_AUDIO=null

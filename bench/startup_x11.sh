@@ -10,13 +10,7 @@ build="${1:-$here/../build}"
 runs="${RUNS:-5}"
 source "$here/x11_session.sh"
 
-scratch="$(mktemp -d /tmp/tavrelo-startup-XXXXXX)"
-cleanup() {
-  [[ -n "${editor_pid:-}" ]] && kill "$editor_pid" 2>/dev/null || true
-  [[ -n "${xvfb_pid:-}" ]] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
+begin_session startup
 start_xvfb 1920x1080
 
 median() { sort -n | awk '{v[NR]=$1} END {print (NR%2) ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2}'; }

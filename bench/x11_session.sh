@@ -1,6 +1,20 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the bench scripts: a private Xvfb display, a private PulseAudio server on a null
-# sink, and the editor started from a scratch folder (its settings file lands there).
+# sink, and the editor started from a scratch folder (its settings file lands there), all
+# stopped and removed at exit.
+
+# Makes the scratch folder (named after $1) and sets scratch; at exit, stops the editor, the
+# sound server and Xvfb started here and removes the folder.
+begin_session() {
+  scratch="$(mktemp -d "/tmp/tavrelo-$1-XXXXXX")"
+  trap end_session EXIT
+}
+end_session() {
+  [[ -n "${editor_pid:-}" ]] && kill "$editor_pid" 2>/dev/null || true
+  [[ -n "${pulse_pid:-}" ]] && kill "$pulse_pid" 2>/dev/null || true
+  [[ -n "${xvfb_pid:-}" ]] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$scratch"
+}
 
 # Starts Xvfb on the first free display; sets DISPLAY and xvfb_pid.
 start_xvfb() {

@@ -20,6 +20,14 @@ inline std::int32_t Scaled(float v, float scale) {
     return static_cast<std::int32_t>(std::lrint(v * scale));
 }
 
+#if defined(__SSE2__)
+// The vector form for the four samples at s: the same clamp, scale and rounding.
+inline __m128i ScaledFour(const float* s, __m128 scale) {
+    const __m128 clamped = _mm_min_ps(_mm_max_ps(_mm_loadu_ps(s), _mm_set1_ps(-1.0f)), _mm_set1_ps(1.0f));
+    return _mm_cvtps_epi32(_mm_mul_ps(clamped, scale));
+}
+#endif
+
 }  // namespace
 
 void ApplyGain(std::span<float> samples, GainRamp gain) {
@@ -37,13 +45,10 @@ void FloatToInt16(std::span<const float> in, std::int16_t* out) {
     const std::size_t n = in.size();
     std::size_t i = 0;
 #if defined(__SSE2__)
-    const __m128 lo = _mm_set1_ps(-1.0f);
-    const __m128 hi = _mm_set1_ps(1.0f);
     const __m128 scale = _mm_set1_ps(32767.0f);
     for (; i + 8 <= n; i += 8) {
-        const __m128 a = _mm_mul_ps(_mm_min_ps(_mm_max_ps(_mm_loadu_ps(s + i), lo), hi), scale);
-        const __m128 b = _mm_mul_ps(_mm_min_ps(_mm_max_ps(_mm_loadu_ps(s + i + 4), lo), hi), scale);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packs_epi32(_mm_cvtps_epi32(a), _mm_cvtps_epi32(b)));
+        const __m128i packed = _mm_packs_epi32(ScaledFour(s + i, scale), ScaledFour(s + i + 4, scale));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), packed);
     }
 #endif
     for (; i < n; ++i) out[i] = static_cast<std::int16_t>(Scaled(s[i], 32767.0f));
@@ -54,13 +59,9 @@ void FloatToInt24(std::span<const float> in, std::int32_t* out) {
     const std::size_t n = in.size();
     std::size_t i = 0;
 #if defined(__SSE2__)
-    const __m128 lo = _mm_set1_ps(-1.0f);
-    const __m128 hi = _mm_set1_ps(1.0f);
     const __m128 scale = _mm_set1_ps(8388607.0f);
-    for (; i + 4 <= n; i += 4) {
-        const __m128 a = _mm_mul_ps(_mm_min_ps(_mm_max_ps(_mm_loadu_ps(s + i), lo), hi), scale);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_slli_epi32(_mm_cvtps_epi32(a), 8));
-    }
+    for (; i + 4 <= n; i += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_slli_epi32(ScaledFour(s + i, scale), 8));
 #endif
     for (; i < n; ++i) out[i] = Scaled(s[i], 8388607.0f) * 256;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <type_traits>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -169,27 +170,33 @@ __attribute__((target("avx2,fma"))) void SincLoopAvx2(const float* data, const S
     }
 }
 #endif
+
+// Calls loop with the kernel's tap count as a compile-time constant where it is one of the
+// common counts, so that the inner loop unrolls, else with 0 (the loop then reads the count).
+template <typename Loop>
+void WithFixedTaps(int taps, Loop loop) {
+    if (taps == 16)
+        loop(std::integral_constant<int, 16>{});
+    else if (taps == 24)
+        loop(std::integral_constant<int, 24>{});
+    else
+        loop(std::integral_constant<int, 0>{});
+}
 }  // namespace
 
 void SincInterpolateAdd(const float* data, const SincKernel& kernel, std::uint64_t position, std::uint64_t step,
                         int n, float gainLeft, float gainRight, float* left, float* right) {
 #if defined(TAV_SINC_AVX2)
     if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) {
-        if (kernel.taps == 16)
-            SincLoopAvx2<16>(data, kernel, position, step, n, gainLeft, gainRight, left, right);
-        else if (kernel.taps == 24)
-            SincLoopAvx2<24>(data, kernel, position, step, n, gainLeft, gainRight, left, right);
-        else
-            SincLoopAvx2<0>(data, kernel, position, step, n, gainLeft, gainRight, left, right);
+        WithFixedTaps(kernel.taps, [&](auto taps) {
+            SincLoopAvx2<decltype(taps)::value>(data, kernel, position, step, n, gainLeft, gainRight, left, right);
+        });
         return;
     }
 #endif
-    if (kernel.taps == 16)
-        SincLoopPortable<16>(data, kernel, position, step, n, gainLeft, gainRight, left, right);
-    else if (kernel.taps == 24)
-        SincLoopPortable<24>(data, kernel, position, step, n, gainLeft, gainRight, left, right);
-    else
-        SincLoopPortable<0>(data, kernel, position, step, n, gainLeft, gainRight, left, right);
+    WithFixedTaps(kernel.taps, [&](auto taps) {
+        SincLoopPortable<decltype(taps)::value>(data, kernel, position, step, n, gainLeft, gainRight, left, right);
+    });
 }
 
 }  // namespace tav::sound

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "edit/event_list_helpers.h"
 #include "editor/mouse_editing.h"
 #include "editor/switch_port.h"
 #include "editor/workspace.h"
@@ -99,17 +100,7 @@ struct Bench {
     }
     // Puts an event straight into a track, keeping the list sorted.
     void Put(int track, int x, int length, int key, int volume = 200, int pan = 6) {
-        song::Track& t = ws.song->track(track);
-        const int r = song::FindFreeNote(*ws.song, track);
-        song::Note& e = t.pool[r];
-        e.x = x;
-        e.length = static_cast<std::uint8_t>(length);
-        e.key = static_cast<std::uint8_t>(key);
-        e.volume = static_cast<std::uint8_t>(volume);
-        e.pan = static_cast<std::uint8_t>(pan);
-        int after = song::NoLink;
-        for (int q = t.first; q != song::NoLink && t.pool[q].x < x; q = t.pool[q].next) after = q;
-        song::LinkNoteAfter(t, r, after);
+        AddEvent(*ws.song, track, {x, length, key, volume, pan});
     }
 };
 

@@ -111,17 +111,6 @@ TEST(SafeFile, LongestNamesAreWritten) {
     }
 }
 
-// Fails one step with an errno, once.
-class FailStep : public SafeFileFaults {
-public:
-    FailStep(Step step, int error) : step_(step), error_(error) {}
-    int Fail(Step step) override { return step == step_ ? error_ : 0; }
-
-private:
-    Step step_;
-    int error_;
-};
-
 TEST(SafeFile, InjectedFailuresKeepTheOldFileAndLeaveNoTemporary) {
     struct Case {
         SafeFileFaults::Step step;
@@ -142,7 +131,7 @@ TEST(SafeFile, InjectedFailuresKeepTheOldFileAndLeaveNoTemporary) {
             const std::string path = folder.File("keep");
             ASSERT_TRUE(WriteFileSafely(path, std::string_view("precious")));
             {
-                FailStep faults(c.step, c.error);
+                test::FailStep faults(c.step, c.error);
                 SafeFileWriter writer(path, {unnamed, &faults});
                 writer.Write(std::string_view("replacement"));
                 EXPECT_FALSE(writer.Commit());

@@ -295,17 +295,6 @@ TEST(SongFileWrite, FailedWriteIsReportedAndKeepsTheOldFile) {
     EXPECT_EQ(folder.Names().size(), 3u);
 }
 
-// Fails one step of the safe writer with an errno.
-class FailingStep : public SafeFileFaults {
-public:
-    FailingStep(Step step, int error) : step_(step), error_(error) {}
-    int Fail(Step step) override { return step == step_ ? error_ : 0; }
-
-private:
-    Step step_;
-    int error_;
-};
-
 TEST(SongFileWrite, AReadOnlyOrFullDiskSaysSoAndKeepsTheOldFile) {
     ScratchFolder folder;
     const std::string path = folder.File("keep.tav");
@@ -320,7 +309,7 @@ TEST(SongFileWrite, AReadOnlyOrFullDiskSaysSoAndKeepsTheOldFile) {
                           Case{SafeFileFaults::Step::Create, EACCES, 2003},
                           Case{SafeFileFaults::Step::Write, ENOSPC, 2002},
                           Case{SafeFileFaults::Step::Sync, EIO, 46}}) {
-        FailingStep faults(c.step, c.error);
+        test::FailStep faults(c.step, c.error);
         const SongFileResult result = SaveSongFile(*song, path, {true, &faults});
         EXPECT_EQ(result.error, SongFileError::CannotWrite);
         EXPECT_EQ(result.text, c.text);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "song/safe_file.h"
 #include "song/song.h"
 
 namespace tav::test {
@@ -62,6 +63,17 @@ public:
 private:
     rlimit saved_{};
     sighandler_t previous_ = SIG_DFL;
+};
+
+// Fails one step of the crash-safe writer with an errno.
+class FailStep : public song::SafeFileFaults {
+public:
+    FailStep(Step step, int error) : step_(step), error_(error) {}
+    int Fail(Step step) override { return step == step_ ? error_ : 0; }
+
+private:
+    Step step_;
+    int error_;
 };
 
 inline void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {

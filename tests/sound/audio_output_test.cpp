@@ -50,6 +50,14 @@ struct OutputFixture : ::testing::Test {
     SoundEngine engine{*song, data};
     EngineSound host{engine};
 
+    // The silent output with blocks of `frames` that pauses after idleMs of silence.
+    std::unique_ptr<AudioOutput> NullOutput(int frames, int idleMs) {
+        AudioConfig config;
+        config.frames = frames;
+        config.idleMs = idleMs;
+        return OpenNullOutput(engine, config);
+    }
+
     // Waits for the output to pause, checks that it renders nothing more, then previews a
     // drum: the stream resumes, its very first block mixes the sound, and the output carries
     // it in the block that holds the frame the look-ahead delays it to.
@@ -115,10 +123,7 @@ TEST_F(OutputFixture, WithoutTheSwitchAnOutputStillOpens) {
 TEST_F(OutputFixture, NullOutputPausesWhenIdleAndResumesForAPreview) {
     for (const int frames : {64, 256, 2048}) {
         SCOPED_TRACE(frames);
-        AudioConfig config;
-        config.frames = frames;
-        config.idleMs = 30;
-        auto out = OpenNullOutput(engine, config);
+        auto out = NullOutput(frames, 30);
         ExpectPreviewInFirstBlockAfterPause(*out);
         // Silent again: it pauses again.
         EXPECT_TRUE(WaitFor([&] { return out->paused(); }));
@@ -126,10 +131,7 @@ TEST_F(OutputFixture, NullOutputPausesWhenIdleAndResumesForAPreview) {
 }
 
 TEST_F(OutputFixture, NullOutputKeepsRunningWhileASongPlaysOrANoteIsHeld) {
-    AudioConfig config;
-    config.frames = 64;
-    config.idleMs = 20;
-    auto out = OpenNullOutput(engine, config);
+    auto out = NullOutput(64, 20);
     ASSERT_TRUE(WaitFor([&] { return out->paused(); }));
     // An empty song sounds nothing, yet its ticks must keep running.
     song->wait = 10;
@@ -149,10 +151,7 @@ TEST_F(OutputFixture, NullOutputKeepsRunningWhileASongPlaysOrANoteIsHeld) {
 }
 
 TEST_F(OutputFixture, NullOutputWithoutIdleTimeNeverPauses) {
-    AudioConfig config;
-    config.frames = 64;
-    config.idleMs = 0;
-    auto out = OpenNullOutput(engine, config);
+    auto out = NullOutput(64, 0);
     ASSERT_TRUE(WaitForCallbacks(*out, 100));
     EXPECT_FALSE(out->paused());
     EXPECT_EQ(out->idleStats().pauses, 0);
@@ -161,10 +160,7 @@ TEST_F(OutputFixture, NullOutputWithoutIdleTimeNeverPauses) {
 // Commands posted at any moment around a pause (while it is asked for, while the stream
 // stops) are all applied: each click is heard.
 TEST_F(OutputFixture, NullOutputLosesNoCommandPostedAroundAPause) {
-    AudioConfig config;
-    config.frames = 64;
-    config.idleMs = 5;
-    auto out = OpenNullOutput(engine, config);
+    auto out = NullOutput(64, 5);
     std::mt19937 random(7);
     std::uniform_int_distribution<int> delay(0, 12000);
     for (int i = 0; i < 150; ++i) {
@@ -177,10 +173,15 @@ TEST_F(OutputFixture, NullOutputLosesNoCommandPostedAroundAPause) {
     EXPECT_GE(out->idleStats().pauses, 10);
 }
 
-// A private PulseAudio server on a null sink, stopped again at the end.
+// A private PulseAudio server on a null sink, stopped again at the end. While it runs, outputs
+// open a real device (the null output is not forced).
 class PulseServer {
 public:
     PulseServer() {
+        if (std::system("command -v pulseaudio >/dev/null 2>&1") != 0) {
+            missing_ = "no pulseaudio";
+            return;
+        }
         char dir[] = "/tmp/tavrelo-pulse-XXXXXX";
         if (mkdtemp(dir) == nullptr) return;
         dir_ = dir;
@@ -190,61 +191,58 @@ public:
             "--load=\"module-null-sink sink_name=nullsink rate=48000 format=float32le channels=2\" "
             ">/dev/null 2>&1";
         running_ = std::system(start.c_str()) == 0;
+        if (running_) unsetenv("TAVRELO_AUDIO");
     }
     ~PulseServer() {
-        if (running_) std::system("pulseaudio --kill >/dev/null 2>&1");
+        if (running_) {
+            setenv("TAVRELO_AUDIO", "null", 1);
+            std::system("pulseaudio --kill >/dev/null 2>&1");
+        }
         if (!dir_.empty()) std::system(("rm -rf " + dir_).c_str());
     }
     bool running() const { return running_; }
+    // Why it does not run.
+    const char* missing() const { return missing_; }
 
 private:
     std::string dir_;
     bool running_ = false;
+    const char* missing_ = "pulseaudio cannot run here";
 };
 
 TEST_F(OutputFixture, RealDevicePathThroughAPulseNullSink) {
-    if (std::system("command -v pulseaudio >/dev/null 2>&1") != 0) GTEST_SKIP() << "no pulseaudio";
     PulseServer server;
-    if (!server.running()) GTEST_SKIP() << "pulseaudio cannot run here";
-    unsetenv("TAVRELO_AUDIO");
-    {
-        AudioConfig config;
-        config.api = "ALSA";
-        auto out = OpenAudioOutput(engine, config);
-        ASSERT_TRUE(out);
-        EXPECT_TRUE(out->isDevice()) << out->name();
-        EXPECT_EQ(out->blockFrames(), 256);
-        // The null sink pulls in bursts: only check that the callback runs.
-        EXPECT_TRUE(WaitForCallbacks(*out, 10));
-        EXPECT_EQ(engine.outputRate(), out->sampleRate());
-    }
-    setenv("TAVRELO_AUDIO", "null", 1);
+    if (!server.running()) GTEST_SKIP() << server.missing();
+    AudioConfig config;
+    config.api = "ALSA";
+    auto out = OpenAudioOutput(engine, config);
+    ASSERT_TRUE(out);
+    EXPECT_TRUE(out->isDevice()) << out->name();
+    EXPECT_EQ(out->blockFrames(), 256);
+    // The null sink pulls in bursts: only check that the callback runs.
+    EXPECT_TRUE(WaitForCallbacks(*out, 10));
+    EXPECT_EQ(engine.outputRate(), out->sampleRate());
 }
 
 // Paused, the stream leaves the sound server's sink idle; a preview resumes it and sounds in
 // the first block.
 TEST_F(OutputFixture, RealDevicePausesWhenIdleAndResumesForAPreview) {
-    if (std::system("command -v pulseaudio >/dev/null 2>&1") != 0) GTEST_SKIP() << "no pulseaudio";
     PulseServer server;
-    if (!server.running()) GTEST_SKIP() << "pulseaudio cannot run here";
-    unsetenv("TAVRELO_AUDIO");
-    {
-        AudioConfig config;
-        config.api = "ALSA";
-        config.idleMs = 200;
-        auto out = OpenAudioOutput(engine, config);
-        ASSERT_TRUE(out);
-        ASSERT_TRUE(out->isDevice()) << out->name();
-        ExpectPreviewInFirstBlockAfterPause(*out);
-        ASSERT_TRUE(WaitFor([&] { return out->paused(); }));
-        if (std::system("command -v pactl >/dev/null 2>&1") == 0) {
-            // No stream of ours keeps the sink running.
-            EXPECT_TRUE(WaitFor([] {
-                return std::system("pactl list short sinks 2>/dev/null | grep -q RUNNING") != 0;
-            }, std::chrono::seconds(5)));
-        }
+    if (!server.running()) GTEST_SKIP() << server.missing();
+    AudioConfig config;
+    config.api = "ALSA";
+    config.idleMs = 200;
+    auto out = OpenAudioOutput(engine, config);
+    ASSERT_TRUE(out);
+    ASSERT_TRUE(out->isDevice()) << out->name();
+    ExpectPreviewInFirstBlockAfterPause(*out);
+    ASSERT_TRUE(WaitFor([&] { return out->paused(); }));
+    if (std::system("command -v pactl >/dev/null 2>&1") == 0) {
+        // No stream of ours keeps the sink running.
+        EXPECT_TRUE(WaitFor([] {
+            return std::system("pactl list short sinks 2>/dev/null | grep -q RUNNING") != 0;
+        }, std::chrono::seconds(5)));
     }
-    setenv("TAVRELO_AUDIO", "null", 1);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -59,6 +60,32 @@ void LoadTracks(SoundEngine& engine, const song::Song& song) {
     engine.SetAudibleTracks(0xFFFF, false);
 }
 
+// An engine on an empty song, its output gated after idleFrames of silence; the gate is
+// stopped and detached again at the end.
+struct GatedEngine {
+    test::TestInstruments data;
+    const std::unique_ptr<song::Song> song = test::MakeSong();
+    SoundEngine engine{*song, data};
+    CountingStream stream;
+    IdleGate gate;
+
+    explicit GatedEngine(std::int64_t idleFrames) : gate(stream, idleFrames) {
+        LoadTracks(engine, *song);
+        engine.AttachIdleGate(&gate);
+    }
+    ~GatedEngine() {
+        gate.Stop();
+        engine.AttachIdleGate(nullptr);
+    }
+};
+
+// Polls until done or the deadline has passed.
+template <typename Done>
+void PollUntil(std::chrono::steady_clock::time_point deadline, Done done) {
+    while (!done() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+}
+
 TEST(IdleGate, GatedPlaybackAtEveryBlockSizeIsTheOfflineRender) {
     test::TestInstruments data;
     const auto song = ShortSong();
@@ -101,13 +128,10 @@ TEST(IdleGate, GatedPlaybackAtEveryBlockSizeIsTheOfflineRender) {
 }
 
 TEST(IdleGate, SilenceWithNothingQueuedAsksForThePause) {
-    test::TestInstruments data;
-    const auto song = test::MakeSong();
-    SoundEngine engine(*song, data);
-    LoadTracks(engine, *song);
-    CountingStream stream;
-    IdleGate gate(stream, 4800);  // 100 ms at 48 kHz
-    engine.AttachIdleGate(&gate);
+    GatedEngine gated(4800);  // 100 ms at 48 kHz
+    SoundEngine& engine = gated.engine;
+    CountingStream& stream = gated.stream;
+    IdleGate& gate = gated.gate;
     std::vector<float> block(2 * 480);
     // 90 ms of silence: not yet.
     for (int i = 0; i < 9; ++i) engine.Render(block.data(), 480);
@@ -119,52 +143,42 @@ TEST(IdleGate, SilenceWithNothingQueuedAsksForThePause) {
     EXPECT_EQ(gate.stats().audibleBlocks, 1);
     for (int i = 0; i < 10; ++i) engine.Render(block.data(), 480);
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!gate.paused() && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    PollUntil(until, [&] { return gate.paused(); });
     EXPECT_TRUE(gate.paused());
     EXPECT_EQ(stream.pauses.load(), 1);
     // A stream that cannot start stays paused; the next command tries again and resumes it.
     stream.failStarts = true;
     engine.PlaySystemSound("METRO02");
-    while (stream.resumes.load() == 0 && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    PollUntil(until, [&] { return stream.resumes.load() != 0; });
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_TRUE(gate.paused());
     EXPECT_EQ(gate.stats().resumes, 0);
     stream.failStarts = false;
     engine.PlaySystemSound("METRO02");
-    while (stream.resumes.load() < 2 && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    PollUntil(until, [&] { return stream.resumes.load() >= 2; });
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(stream.resumes.load(), 2);
     EXPECT_EQ(gate.stats().resumes, 1);
     EXPECT_FALSE(gate.paused());
-    gate.Stop();
-    engine.AttachIdleGate(nullptr);
 }
 
 // A sound that has entered the mix but not yet left the limiter's look-ahead is not silence:
 // the stream must not pause on it (it would stay unheard until the next command).
 TEST(IdleGate, SoundStillInTheLookAheadKeepsTheStreamRunning) {
-    test::TestInstruments data;
-    const auto song = test::MakeSong();
-    SoundEngine engine(*song, data);
-    LoadTracks(engine, *song);
-    CountingStream stream;
-    IdleGate gate(stream, 1);
-    engine.AttachIdleGate(&gate);
+    GatedEngine gated(1);
+    SoundEngine& engine = gated.engine;
+    CountingStream& stream = gated.stream;
+    IdleGate& gate = gated.gate;
     // Blocks shorter than the look-ahead, so the click's first block outputs nothing.
     const int frames = engine.outputLatency() / 2;
     ASSERT_GT(frames, 0);
     std::vector<float> block(static_cast<std::size_t>(frames) * 2);
     engine.Render(block.data(), frames);
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!gate.paused() && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    PollUntil(until, [&] { return gate.paused(); });
     ASSERT_TRUE(gate.paused());
     engine.PlaySystemSound("METRO01");
-    while (gate.paused() && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    PollUntil(until, [&] { return !gate.paused(); });
     ASSERT_FALSE(gate.paused());
     engine.Render(block.data(), frames);
     EXPECT_TRUE(IsSilentBlock(block.data(), frames));
@@ -176,8 +190,6 @@ TEST(IdleGate, SoundStillInTheLookAheadKeepsTheStreamRunning) {
     for (int i = 0; i < 2; ++i) engine.Render(block.data(), frames);
     EXPECT_EQ(gate.stats().blocksBeforeSound, engine.outputLatency() / frames);
     EXPECT_EQ(gate.stats().audibleBlocks, 1);
-    gate.Stop();
-    engine.AttachIdleGate(nullptr);
 }
 
 }  // namespace

@@ -38,8 +38,11 @@ std::vector<float> Music(double peak, double seconds, int loudFrom = 0, int loud
     return out;
 }
 
-std::vector<float> Limit(const std::vector<float>& in, int block) {
+// The limiter's output for in, fed in blocks of `block` frames; measureEveryFrame turns its
+// shortcuts off.
+std::vector<float> Limit(const std::vector<float>& in, int block, bool measureEveryFrame = false) {
     PeakLimiter limiter(Rate);
+    limiter.MeasureEveryFrame(measureEveryFrame);
     std::vector<float> out(in.size());
     const int frames = static_cast<int>(in.size() / 2);
     for (int at = 0; at < frames; at += block) {
@@ -117,18 +120,6 @@ TEST(PeakLimiter, HoldsSoundUntilTheLastSampleIsOut) {
 }
 
 // The limiter with every shortcut against the one that measures every frame's true peak.
-std::vector<float> LimitPlainly(const std::vector<float>& in, int block) {
-    PeakLimiter limiter(Rate);
-    limiter.MeasureEveryFrame(true);
-    std::vector<float> out(in.size());
-    const int frames = static_cast<int>(in.size() / 2);
-    for (int at = 0; at < frames; at += block) {
-        const int n = std::min(block, frames - at);
-        limiter.Process(in.data() + 2 * at, out.data() + 2 * at, n);
-    }
-    return out;
-}
-
 TEST(PeakLimiter, ShortcutsGiveTheSamplesOfMeasuringEveryFrame) {
     // Sample peaks scaled to just below and just above the level from which a true peak can
     // reach the threshold, to the threshold itself, and far above; and random signals whose
@@ -166,7 +157,7 @@ TEST(PeakLimiter, ShortcutsGiveTheSamplesOfMeasuringEveryFrame) {
         {"random, very loud bursts", random(3, 8.0)},
     };
     for (const Case& c : cases) {
-        const std::vector<float> plain = LimitPlainly(c.in, 256);
+        const std::vector<float> plain = Limit(c.in, 256, true);
         for (int block : {1, 13, 128, 129, 2048}) {
             const std::vector<float> fast = Limit(c.in, block);
             ASSERT_EQ(std::memcmp(fast.data(), plain.data(), plain.size() * sizeof(float)), 0)

@@ -21,8 +21,7 @@ TEST(PlaybackRace, UiChangesWhilePlaying) {
     auto song = test::MakeSong();
     song->wait = 2;
     song->repeatEnd = 64;
-    for (int t = 0; t < song::TrackCount; ++t)
-        for (int x = 0; x < 64; x += 2) test::AddEvent(*song, t, x, 1 + t % 3, 24 + (x + t) % 40, 100 + x, x % 13);
+    test::FillEveryTrack(*song);
     SoundEngine engine(*song, data);
     EngineSound sound(engine);
     SoundOnlyHost host(sound);

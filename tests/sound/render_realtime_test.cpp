@@ -119,8 +119,7 @@ TEST(RenderRealtime, RenderNeitherAllocatesNorFreesNorWaits) {
     song->wait = 1;
     song->repeatStart = 0;
     song->repeatEnd = 64;
-    for (int t = 0; t < song::TrackCount; ++t)
-        for (int x = 0; x < 64; x += 2) test::AddEvent(*song, t, x, 1 + t % 3, 24 + (x + t) % 40, 100 + x, x % 13);
+    test::FillEveryTrack(*song);
     SoundEngine engine(*song, data);
     EngineSound sound(engine);
     engine.LoadWaveBank();

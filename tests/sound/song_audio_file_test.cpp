@@ -14,6 +14,7 @@
 
 #include "sound/loudness.h"
 #include "sound/sample_convert.h"
+#include "sound/render_fixture.h"
 #include "sound/song_fixture.h"
 #include "sound/test_instruments.h"
 
@@ -51,17 +52,11 @@ std::size_t EntriesIn(const fs::path& dir) {
     return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
 }
 
-struct AudioFileFixture : ::testing::Test {
-    test::TestInstruments data;
-    std::unique_ptr<song::Song> song = test::MakeSong();
-    RenderOptions options;
+struct AudioFileFixture : test::SongRenderFixture {
     fs::path dir;
 
     void SetUp() override {
-        dir = fs::path(::testing::TempDir()) /
-              ("audio_file_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = test::EmptyTestFolder("audio_file_");
         song->wait = 50;
         song->repeatStart = 0;
         song->repeatEnd = 32;
@@ -73,14 +68,6 @@ struct AudioFileFixture : ::testing::Test {
     }
     void TearDown() override { fs::remove_all(dir); }
     std::string Path(const std::string& name) const { return (dir / name).string(); }
-    std::vector<float> Render() {
-        std::vector<float> all;
-        EXPECT_TRUE(RenderSong(*song, data, options, [&](std::span<const float> f) {
-            all.insert(all.end(), f.begin(), f.end());
-            return true;
-        }));
-        return all;
-    }
 };
 
 TEST_F(AudioFileFixture, EveryFormatReadsBackWithTheRightLengthRateAndChannels) {

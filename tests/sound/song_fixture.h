@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Small songs for the sound tests: a fresh song and events appended to a track.
+// Small songs for the sound tests: a fresh song, events appended to a track, a busy song.
 #pragma once
 #include <memory>
 
@@ -32,6 +32,13 @@ inline int AddEvent(song::Song& s, int track, int x, int length, int key, int vo
     n.pan = static_cast<std::uint8_t>(pan);
     song::LinkNoteAfter(t, r, last);
     return r;
+}
+
+// Fills steps 0 to 63 of every track, an event on every other step, their lengths, keys,
+// volumes and pans varied: a song that keeps every voice busy.
+inline void FillEveryTrack(song::Song& s) {
+    for (int t = 0; t < song::TrackCount; ++t)
+        for (int x = 0; x < 64; x += 2) AddEvent(s, t, x, 1 + t % 3, 24 + (x + t) % 40, 100 + x, x % 13);
 }
 
 }  // namespace tav::test

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "sound/song_audio_file.h"
+#include "sound/render_fixture.h"
 #include "sound/song_fixture.h"
 #include "sound/sound_engine.h"
 #include "sound/test_instruments.h"
@@ -20,10 +21,7 @@
 namespace tav::sound {
 namespace {
 
-struct RenderFixture : ::testing::Test {
-    test::TestInstruments data;
-    std::unique_ptr<song::Song> song = test::MakeSong();
-    RenderOptions options;
+struct RenderFixture : test::SongRenderFixture {
 
     void SetUp() override {
         song->wait = 10;
@@ -33,14 +31,6 @@ struct RenderFixture : ::testing::Test {
         options.tailMs = 100;
         // Every drum is Bass01 (a constant full-scale hit) so the stems can be told apart.
         for (int t = 8; t < 16; ++t) song->track(t).waveNumber = 0;
-    }
-    std::vector<float> Render() {
-        std::vector<float> all;
-        EXPECT_TRUE(RenderSong(*song, data, options, [&](std::span<const float> f) {
-            all.insert(all.end(), f.begin(), f.end());
-            return true;
-        }));
-        return all;
     }
 };
 

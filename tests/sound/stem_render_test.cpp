@@ -14,8 +14,7 @@
 #include <iterator>
 #include <thread>
 
-#include <unistd.h>
-
+#include "sound/render_fixture.h"
 #include "sound/song_fixture.h"
 #include "sound/test_instruments.h"
 
@@ -29,20 +28,12 @@ std::string ReadAll(const fs::path& p) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-struct StemFixture : ::testing::Test {
-    test::TestInstruments data;
-    std::unique_ptr<song::Song> song = test::MakeSong();
-    RenderOptions options;
+struct StemFixture : test::SongRenderFixture {
     fs::path dir;
     std::vector<StemJob> jobs;
 
     void SetUp() override {
-        // A folder of this process's own: test runs of several builds may share /tmp.
-        dir = fs::path(::testing::TempDir()) /
-              ("stems_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-               std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = test::EmptyTestFolder("stems_");
         song->wait = 20;
         song->repeatStart = 0;
         song->repeatEnd = 64;

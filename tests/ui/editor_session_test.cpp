@@ -24,6 +24,7 @@
 #include "ui/piano_roll_input.h"
 #include "ui/piano_roll_view.h"
 #include "ui/tool_windows.h"
+#include "session_folder.h"
 
 using namespace tav;
 using namespace tav::ui;
@@ -45,21 +46,11 @@ class EditorSessionTest : public QObject {
 
     std::unique_ptr<QTemporaryDir> dir;
 
-    std::string Settings() const { return dir->filePath("tavrelo.ini").toStdString(); }
-
-    void WriteSettingsFile(const QByteArray& text) {
-        QFile f(QString::fromStdString(Settings()));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(text);
-    }
+    std::string Settings() const { return test::SettingsIn(*dir); }
+    void WriteSettingsFile(const QByteArray& text) { test::WriteSettingsIn(*dir, text); }
 
     std::unique_ptr<EditorSession> Start(const QString& song = {}) {
-        EditorOptions options;
-        options.executablePath = dir->filePath("tavrelo").toStdString();
-        options.settingsPath = Settings();
-        options.recoveryFolder = dir->filePath("recovery").toStdString();
-        options.crashHandler = false;
-        auto session = std::make_unique<EditorSession>(options);
+        auto session = std::make_unique<EditorSession>(test::OptionsIn(*dir));
         session->Start(song);
         return session;
     }

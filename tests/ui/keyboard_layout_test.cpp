@@ -18,6 +18,7 @@
 #include "ui/editor_session.h"
 #include "ui/main_window.h"
 #include "ui/piano_roll_view.h"
+#include "session_folder.h"
 
 extern char** environ;
 
@@ -134,11 +135,7 @@ private slots:
         if (display_.isEmpty()) QSKIP("Xvfb, setxkbmap or xdotool is not installed");
         QCOMPARE(QGuiApplication::platformName(), QString("xcb"));
         QVERIFY(dir_.isValid());
-        EditorOptions options;
-        options.executablePath = dir_.filePath("tavrelo").toStdString();
-        options.settingsPath = dir_.filePath("tavrelo.ini").toStdString();
-        options.recoveryFolder = dir_.filePath("recovery").toStdString();
-        options.crashHandler = false;
+        EditorOptions options = test::OptionsIn(dir_);
         options.offerRecovery = false;
         session_ = std::make_unique<EditorSession>(options);
         session_->Start({});

@@ -17,6 +17,7 @@
 #include "ui/editor_session.h"
 #include "ui/main_window.h"
 #include "ui/screen_placement.h"
+#include "session_folder.h"
 
 using namespace tav;
 using namespace tav::ui;
@@ -26,20 +27,11 @@ class MainWindowPlacementTest : public QObject {
 
     std::unique_ptr<QTemporaryDir> dir;
 
-    std::string Settings() const { return dir->filePath("tavrelo.ini").toStdString(); }
-
-    void WriteSettingsFile(const QByteArray& text) {
-        QFile f(QString::fromStdString(Settings()));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(text);
-    }
+    std::string Settings() const { return test::SettingsIn(*dir); }
+    void WriteSettingsFile(const QByteArray& text) { test::WriteSettingsIn(*dir, text); }
 
     std::unique_ptr<EditorSession> Start() {
-        EditorOptions options;
-        options.executablePath = dir->filePath("tavrelo").toStdString();
-        options.settingsPath = Settings();
-        options.recoveryFolder = dir->filePath("recovery").toStdString();
-        options.crashHandler = false;
+        EditorOptions options = test::OptionsIn(*dir);
         options.offerRecovery = false;
         auto session = std::make_unique<EditorSession>(options);
         session->Start({});

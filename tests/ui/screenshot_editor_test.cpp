@@ -8,8 +8,6 @@
 #include <QImage>
 #include <QMap>
 #include <QSet>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -18,77 +16,22 @@
 #include "song/host.h"
 #include "song/song.h"
 #include "song/song_file.h"
+#include "x_display.h"
 
 using namespace tav;
-
-namespace {
-
-// A running program that is ended (and waited for) when this goes.
-struct Child {
-    std::unique_ptr<QProcess> process = std::make_unique<QProcess>();
-    ~Child() {
-        if (process->state() != QProcess::NotRunning) {
-            process->terminate();
-            if (!process->waitForFinished(3000)) {
-                process->kill();
-                process->waitForFinished(3000);
-            }
-        }
-    }
-};
-
-}  // namespace
 
 class ScreenshotEditorTest : public QObject {
     Q_OBJECT
 
     QTemporaryDir temp;
-    Child xvfb;
-    QString display;
+    test::XDisplay display;
     QString editor;  // the copy of the editor in the temporary folder
     QString shots;
-
-    // Runs a tool on the display; its standard output, trimmed.
-    QString Run(const QString& program, const QStringList& args, bool* ok = nullptr) {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("DISPLAY", display);
-        p.setProcessEnvironment(env);
-        p.start(program, args);
-        const bool done = p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-        if (ok) *ok = done;
-        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-    }
-
-    // The id of the visible window whose name matches exactly, or empty after a few seconds.
-    QString FindWindow(const QString& name) {
-        const QString pattern = "^" + QRegularExpression::escape(name) + "$";
-        for (int i = 0; i < 100; ++i) {
-            const QString ids = Run("xdotool", {"search", "--onlyvisible", "--name", pattern});
-            if (!ids.isEmpty()) return ids.split('\n').first();
-            QTest::qWait(50);
-        }
-        return {};
-    }
-
-    std::unique_ptr<Child> StartEditor(const QString& song) {
-        auto child = std::make_unique<Child>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("DISPLAY", display);
-        env.insert("QT_QPA_PLATFORM", "xcb");
-        env.insert("TAVRELO_AUDIO", "null");
-        env.insert("XDG_CONFIG_HOME", temp.filePath("config"));
-        env.insert("XDG_DATA_HOME", temp.filePath("data"));
-        child->process->setProcessEnvironment(env);
-        child->process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child->process->start(editor, {song});
-        return child;
-    }
 
     QImage Screenshot(const QString& name) {
         const QString file = QDir(shots).filePath(name);
         bool ok = false;
-        Run("import", {"-window", "root", file}, &ok);
+        display.Run("import", {"-window", "root", file}, &ok);
         return ok ? QImage(file) : QImage();
     }
 
@@ -104,15 +47,7 @@ private slots:
         // folder leaves the build's own settings alone.
         editor = temp.filePath("tavrelo");
         QVERIFY(QFile::copy(QStringLiteral(TAVRELO_EDITOR), editor));
-        // Xvfb picks a free display and names it on the descriptor given.
-        xvfb.process->start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
-        QVERIFY(xvfb.process->waitForStarted(5000));
-        for (int i = 0; i < 100 && display.isEmpty(); ++i) {
-            xvfb.process->waitForReadyRead(100);
-            const QString out = QString::fromUtf8(xvfb.process->readAllStandardOutput()).trimmed();
-            if (!out.isEmpty()) display = ":" + out;
-        }
-        QVERIFY2(!display.isEmpty(), "Xvfb named no display");
+        QVERIFY2(display.Start(), "Xvfb did not start or named no display");
     }
 
     void placeSaveReopen() {
@@ -121,23 +56,23 @@ private slots:
         song::InitSong(*empty, *std::make_unique<song::Host>());
         QVERIFY(song::SaveSongFile(*empty, song.toStdString()).ok());
 
-        auto first = StartEditor(song);
-        const QString id = FindWindow("song.tav - Tavrelo 3");
+        auto first = display.StartEditor(editor, {song}, temp.path());
+        const QString id = display.FindWindow("song.tav - Tavrelo 3");
         QVERIFY2(!id.isEmpty(), "no window titled \"song.tav - Tavrelo 3\"");
         const QImage before = Screenshot("editor-before.png");
         QVERIFY(!before.isNull());
 
         // No window manager: focus the window, then send keys to whatever has the focus.
         bool ok = false;
-        Run("xdotool", {"windowfocus", "--sync", id}, &ok);
+        display.Run("xdotool", {"windowfocus", "--sync", id}, &ok);
         QVERIFY(ok);
         // Inside the note area of the 560 x 560 window at (0, 0), clear of the tool windows.
         const QPoint at(150, 120);
-        Run("xdotool", {"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
-        Run("xdotool", {"key", "p"});
-        QVERIFY(!FindWindow("*song.tav - Tavrelo 3").isEmpty());
-        Run("xdotool", {"key", "ctrl+s"});
-        QVERIFY(!FindWindow("song.tav - Tavrelo 3").isEmpty());
+        display.Run("xdotool", {"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
+        display.Run("xdotool", {"key", "p"});
+        QVERIFY(!display.FindWindow("*song.tav - Tavrelo 3").isEmpty());
+        display.Run("xdotool", {"key", "ctrl+s"});
+        QVERIFY(!display.FindWindow("song.tav - Tavrelo 3").isEmpty());
         QTRY_VERIFY_WITH_TIMEOUT(
             [&] {
                 auto saved = std::make_unique<song::Song>();
@@ -146,8 +81,8 @@ private slots:
             5000);
         first.reset();
 
-        auto second = StartEditor(song);
-        QVERIFY(!FindWindow("song.tav - Tavrelo 3").isEmpty());
+        auto second = display.StartEditor(editor, {song}, temp.path());
+        QVERIFY(!display.FindWindow("song.tav - Tavrelo 3").isEmpty());
         QTest::qWait(300);
         const QImage after = Screenshot("editor-after.png");
         QVERIFY(!after.isNull());
@@ -156,10 +91,10 @@ private slots:
         // pictures: many colours, not a blank frame.
         const QString pid = QString::number(second->process->processId());
         int tools = 0;
-        for (const QString& window : Run("xdotool", {"search", "--onlyvisible", "--pid", pid, ""}).split('\n')) {
-            if (window.isEmpty() || Run("xdotool", {"getwindowname", window}) != "Tavrelo 3") continue;
+        for (const QString& window : display.Run("xdotool", {"search", "--onlyvisible", "--pid", pid, ""}).split('\n')) {
+            if (window.isEmpty() || display.Run("xdotool", {"getwindowname", window}) != "Tavrelo 3") continue;
             ++tools;
-            const QStringList geometry = Run("xdotool", {"getwindowgeometry", "--shell", window}).split('\n');
+            const QStringList geometry = display.Run("xdotool", {"getwindowgeometry", "--shell", window}).split('\n');
             QMap<QString, int> g;
             for (const QString& line : geometry) g[line.section('=', 0, 0)] = line.section('=', 1).toInt();
             QSet<QRgb> colours;
@@ -170,12 +105,12 @@ private slots:
         QCOMPARE(tools, 3);
 
         // File > Quit by its mnemonics ends the program, which writes its settings beside itself.
-        const QString main = FindWindow("song.tav - Tavrelo 3");
-        Run("xdotool", {"windowfocus", "--sync", main});
-        Run("xdotool", {"key", "alt+f"});
+        const QString main = display.FindWindow("song.tav - Tavrelo 3");
+        display.Run("xdotool", {"windowfocus", "--sync", main});
+        display.Run("xdotool", {"key", "alt+f"});
         QTest::qWait(200);
         Screenshot("editor-menu.png");
-        Run("xdotool", {"key", "q"});
+        display.Run("xdotool", {"key", "q"});
         QVERIFY(second->process->waitForFinished(5000));
         QCOMPARE(second->process->exitCode(), 0);
         QVERIFY(QFile::exists(temp.filePath("tavrelo.ini")));

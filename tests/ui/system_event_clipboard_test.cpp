@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "edit/clip_commands.h"
+#include "edit/event_list_helpers.h"
 #include "edit/event_clip_codec.h"
 #include "editor/command.h"
 #include "song/song.h"
@@ -31,22 +32,6 @@ edit::EventClip TwoTrackClip() {
     clip.span = 32;
     clip.tracks = {{2, {{0, 4, 40, 200, 6}, {8, 2, 43, song::NoValue, song::NoValue}}}, {9, {{31, 1, 12, 100, 3}}}};
     return clip;
-}
-
-// Places a note on track t at step x directly in the pool, in time order.
-void AddNote(song::Song& song, int t, int x, int key) {
-    song::Track& track = song.track(t);
-    const int r = song::FindFreeNote(song, t);
-    QVERIFY(r >= 0);
-    song::Note& n = track.pool[r];
-    n.x = x;
-    n.key = static_cast<std::uint8_t>(key);
-    n.length = 2;
-    n.volume = 200;
-    n.pan = 6;
-    int after = song::NoLink;
-    for (int i = track.first; i != song::NoLink && track.pool[i].x < x; i = track.pool[i].next) after = i;
-    song::LinkNoteAfter(track, r, after);
 }
 
 }  // namespace
@@ -92,8 +77,8 @@ private slots:
         song::InitSong(*ws.song, window.host());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        AddNote(*ws.song, 0, 2, 40);
-        AddNote(*ws.song, 0, 9, 45);
+        test::AddEvent(*ws.song, 0, test::NoteAt(2, 2, 40));
+        test::AddEvent(*ws.song, 0, test::NoteAt(9, 2, 45));
         ws.selection = {0, 0, 15, 0};
         QCOMPARE(window.Dispatch(CommandCopyEvents), CommandResult::Done);
         // A one-track copy pastes onto the current track at the view's left edge.

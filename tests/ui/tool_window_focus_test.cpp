@@ -11,7 +11,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QCheckBox>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -21,24 +20,11 @@
 #include "song/song.h"
 #include "song/song_file.h"
 #include "tool_windows_fixture.h"
+#include "x_display.h"
 
 using namespace tav;
 
 namespace {
-
-// A running program that is ended (and waited for) when this goes.
-struct Child {
-    std::unique_ptr<QProcess> process = std::make_unique<QProcess>();
-    ~Child() {
-        if (process->state() != QProcess::NotRunning) {
-            process->terminate();
-            if (!process->waitForFinished(3000)) {
-                process->kill();
-                process->waitForFinished(3000);
-            }
-        }
-    }
-};
 
 // One click and the key that must act after it.
 struct Step {
@@ -69,43 +55,13 @@ class ToolWindowFocusTest : public QObject {
     Q_OBJECT
 
     QTemporaryDir temp;
-    Child xvfb;
-    Child wm;
-    QString display;
+    test::XDisplay display;
+    test::Child wm;
     QString editor;  // the copy of the editor in the temporary folder
-
-    QProcessEnvironment Environment() const {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("DISPLAY", display);
-        env.insert("HOME", temp.path());
-        env.insert("XDG_CONFIG_HOME", temp.filePath("config"));
-        env.insert("XDG_DATA_HOME", temp.filePath("data"));
-        return env;
-    }
-
-    // Runs a tool on the display; its standard output, trimmed.
-    QString Run(const QString& program, const QStringList& args, bool* ok = nullptr) {
-        QProcess p;
-        p.setProcessEnvironment(Environment());
-        p.start(program, args);
-        const bool done = p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-        if (ok) *ok = done;
-        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-    }
-
-    QString FindWindow(const QString& name) {
-        const QString pattern = "^" + QRegularExpression::escape(name) + "$";
-        for (int i = 0; i < 100; ++i) {
-            const QString ids = Run("xdotool", {"search", "--onlyvisible", "--name", pattern});
-            if (!ids.isEmpty()) return ids.split('\n').first();
-            QTest::qWait(50);
-        }
-        return {};
-    }
 
     QRect Geometry(const QString& window) {
         QMap<QString, int> g;
-        for (const QString& line : Run("xdotool", {"getwindowgeometry", "--shell", window}).split('\n'))
+        for (const QString& line : display.Run("xdotool", {"getwindowgeometry", "--shell", window}).split('\n'))
             g[line.section('=', 0, 0)] = line.section('=', 1).toInt();
         return {g["X"], g["Y"], g["WIDTH"], g["HEIGHT"]};
     }
@@ -114,9 +70,10 @@ class ToolWindowFocusTest : public QObject {
         const QString file = temp.filePath("grab.png");
         QFile::remove(file);
         bool ok = false;
-        Run("import", {"-window", "root", "-crop",
-                       QString("%1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y()), file},
-            &ok);
+        display.Run("import",
+                    {"-window", "root", "-crop",
+                     QString("%1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y()), file},
+                    &ok);
         return ok ? QImage(file) : QImage();
     }
 
@@ -128,15 +85,12 @@ private slots:
         QVERIFY(temp.isValid());
         editor = temp.filePath("tavrelo");
         QVERIFY(QFile::copy(QStringLiteral(TAVRELO_EDITOR), editor));
-        xvfb.process->start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
-        QVERIFY(xvfb.process->waitForStarted(5000));
-        for (int i = 0; i < 100 && display.isEmpty(); ++i) {
-            xvfb.process->waitForReadyRead(100);
-            const QString out = QString::fromUtf8(xvfb.process->readAllStandardOutput()).trimmed();
-            if (!out.isEmpty()) display = ":" + out;
-        }
-        QVERIFY2(!display.isEmpty(), "Xvfb named no display");
-        wm.process->setProcessEnvironment(Environment());
+        QVERIFY2(display.Start(), "Xvfb did not start or named no display");
+        // Every program on the display, the window manager too, keeps its files in the folder.
+        display.env.insert("HOME", temp.path());
+        display.env.insert("XDG_CONFIG_HOME", temp.filePath("config"));
+        display.env.insert("XDG_DATA_HOME", temp.filePath("data"));
+        wm.process->setProcessEnvironment(display.env);
         wm.process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         wm.process->start("openbox", {"--sm-disable"});
         QVERIFY(wm.process->waitForStarted(5000));
@@ -144,7 +98,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(
             [&] {
                 bool ok = false;
-                Run("xdotool", {"get_desktop"}, &ok);
+                display.Run("xdotool", {"get_desktop"}, &ok);
                 return ok;
             }(),
             5000);
@@ -162,21 +116,15 @@ private slots:
                                         {"TRACK", &layout.tools->track()},
                                         {"COPYBD", &layout.tools->toolbar()}};
 
-        Child app;
-        QProcessEnvironment env = Environment();
-        env.insert("QT_QPA_PLATFORM", "xcb");
-        env.insert("TAVRELO_AUDIO", "null");
-        app.process->setProcessEnvironment(env);
-        app.process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        app.process->start(editor, {song});
-        const QString main = FindWindow("song.tav - Tavrelo 3");
+        const auto app = display.StartEditor(editor, {song}, temp.path());
+        const QString main = display.FindWindow("song.tav - Tavrelo 3");
         QVERIFY2(!main.isEmpty(), "no window titled \"song.tav - Tavrelo 3\"");
         QTest::qWait(500);
 
         // The tool windows, told apart by their sizes.
         QMap<QString, QRect> placed;
-        const QString pid = QString::number(app.process->processId());
-        for (const QString& id : Run("xdotool", {"search", "--onlyvisible", "--pid", pid, ""}).split('\n')) {
+        const QString pid = QString::number(app->process->processId());
+        for (const QString& id : display.Run("xdotool", {"search", "--onlyvisible", "--pid", pid, ""}).split('\n')) {
             if (id.isEmpty() || id == main) continue;
             const QRect g = Geometry(id);
             for (auto it = windows.cbegin(); it != windows.cend(); ++it)
@@ -188,7 +136,7 @@ private slots:
         const QRect m = Geometry(main);
         const QRect roll(m.x() + 80, m.y() + 30, m.width() - 120, 150);
         bool ok = false;
-        Run("xdotool", {"windowactivate", "--sync", main}, &ok);
+        display.Run("xdotool", {"windowactivate", "--sync", main}, &ok);
         QVERIFY(ok);
 
         int failures = 0;
@@ -201,19 +149,19 @@ private slots:
             // Quick clicks straight after the move and slow ones, the button held as a hand
             // holds it.
             if (slow) {
-                Run("xdotool", {"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
-                Run("xdotool", {"mousedown", "1"});
+                display.Run("xdotool", {"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
+                display.Run("xdotool", {"mousedown", "1"});
                 QTest::qWait(150);
-                Run("xdotool", {"mouseup", "1"});
+                display.Run("xdotool", {"mouseup", "1"});
             } else {
-                Run("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
+                display.Run("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
             }
             slow = !slow;
             // Away from every window, so no hover look changes the picture later.
-            Run("xdotool", {"mousemove", "--sync", "1200", "1000"});
+            display.Run("xdotool", {"mousemove", "--sync", "1200", "1000"});
             QTest::qWait(400);
             const QImage before = Grab(roll);
-            Run("xdotool", {"key", s.key});
+            display.Run("xdotool", {"key", s.key});
             QTest::qWait(400);
             const QImage after = Grab(roll);
             QVERIFY(!before.isNull() && !after.isNull());
@@ -227,25 +175,25 @@ private slots:
         // Dragged by its background, the player goes where the window manager takes it, and
         // the keyboard still belongs to the main window afterwards.
         const QString player = [&] {
-            for (const QString& id : Run("xdotool", {"search", "--onlyvisible", "--pid", pid, ""}).split('\n'))
+            for (const QString& id : display.Run("xdotool", {"search", "--onlyvisible", "--pid", pid, ""}).split('\n'))
                 if (!id.isEmpty() && id != main && Geometry(id).size() == windows["PLAYER"]->size()) return id;
             return QString();
         }();
         QVERIFY(!player.isEmpty());
         const QPoint from = Geometry(player).topLeft();
         const QPoint grip = from + QPoint(2, 2);
-        Run("xdotool", {"mousemove", "--sync", QString::number(grip.x()), QString::number(grip.y())});
-        Run("xdotool", {"mousedown", "1"});
+        display.Run("xdotool", {"mousemove", "--sync", QString::number(grip.x()), QString::number(grip.y())});
+        display.Run("xdotool", {"mousedown", "1"});
         for (int i = 1; i <= 8; ++i) {
-            Run("xdotool", {"mousemove", "--sync", QString::number(grip.x() + 10 * i), QString::number(grip.y() + 5 * i)});
+            display.Run("xdotool", {"mousemove", "--sync", QString::number(grip.x() + 10 * i), QString::number(grip.y() + 5 * i)});
             QTest::qWait(30);
         }
-        Run("xdotool", {"mouseup", "1"});
-        Run("xdotool", {"mousemove", "--sync", "1200", "1000"});
+        display.Run("xdotool", {"mouseup", "1"});
+        display.Run("xdotool", {"mousemove", "--sync", "1200", "1000"});
         QTRY_VERIFY_WITH_TIMEOUT((Geometry(player).topLeft() - from).manhattanLength() >= 60, 3000);
         QTest::qWait(400);
         const QImage before = Grab(roll);
-        Run("xdotool", {"key", "Right"});
+        display.Run("xdotool", {"key", "Right"});
         QTest::qWait(400);
         QVERIFY2(Grab(roll) != before, "the key did nothing after the drag");
     }

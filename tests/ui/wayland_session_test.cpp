@@ -20,6 +20,7 @@
 #include "ui/main_window.h"
 #include "ui/piano_roll_view.h"
 #include "ui/tool_windows.h"
+#include "session_folder.h"
 
 using namespace tav;
 using namespace tav::ui;
@@ -35,23 +36,12 @@ class WaylandSessionTest : public QObject {
 
     QTemporaryDir dir;
 
-    std::string Settings() const { return dir.filePath("tavrelo.ini").toStdString(); }
-
 private slots:
     void initTestCase() { QCOMPARE(QGuiApplication::platformName(), QStringLiteral("wayland")); }
 
     void startsShowsItsWindowsAndPlays() {
-        {
-            QFile f(QString::fromStdString(Settings()));
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write("[WINDOW]\nleft=40\ntop=50\n[TRACK]\nleft=300\ntop=310\n[PLAYWINDOW]\nleft=320\ntop=330\n[COPYWINDOW]\nleft=340\ntop=350\n");
-        }
-        EditorOptions options;
-        options.executablePath = dir.filePath("tavrelo").toStdString();
-        options.settingsPath = Settings();
-        options.recoveryFolder = dir.filePath("recovery").toStdString();
-        options.crashHandler = false;
-        auto session = std::make_unique<EditorSession>(options);
+        test::WriteSettingsIn(dir, "[WINDOW]\nleft=40\ntop=50\n[TRACK]\nleft=300\ntop=310\n[PLAYWINDOW]\nleft=320\ntop=330\n[COPYWINDOW]\nleft=340\ntop=350\n");
+        auto session = std::make_unique<EditorSession>(test::OptionsIn(dir));
         session->Start(QString());
         MainWindow& w = session->window();
         ToolWindows& tools = *w.tools();
@@ -71,7 +61,7 @@ private slots:
 
         QVERIFY(w.close());
         session.reset();
-        const song::IniFile ini = song::IniFile::Load(Settings());
+        const song::IniFile ini = song::IniFile::Load(test::SettingsIn(dir));
         QCOMPARE(ini.GetInt("WINDOW", "left", 0), 40);
         QCOMPARE(ini.GetInt("WINDOW", "top", 0), 50);
         QCOMPARE(ini.GetInt("TRACK", "left", 0), 300);
