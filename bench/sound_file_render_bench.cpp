@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "song/song_file.h"
+#include "sound/instrument_source.h"
 #include "sound/resampler.h"
 #include "sound/song_audio_file.h"
 #include "sound/stem_render.h"
@@ -60,6 +61,24 @@ void BM_EngineOnlyDense(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_EngineOnlyDense)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The same with the instruments built into the program, the ones the command line renders
+// with: the engine-only figure that command-line timings compare with. Arg: as above.
+void BM_EngineOnlyDenseBuiltin(benchmark::State& state) {
+    const BuiltinInstruments data;
+    const auto song = bench::DenseSong();
+    const RenderOptions options = OptionsFor(state, state.range(0));
+    const double seconds = static_cast<double>(RenderFrameCount(*song, options)) / options.sampleRate;
+    Measure(state, seconds, [&] {
+        float sum = 0;
+        RenderSong(*song, data, options, [&](std::span<const float> f) {
+            sum += f[0];
+            return true;
+        });
+        benchmark::DoNotOptimize(sum);
+    });
+}
+BENCHMARK(BM_EngineOnlyDenseBuiltin)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The whole file render: render, conversion, writes and the rename. Arg: as above.
 void BM_WriteDenseWav16(benchmark::State& state) {

@@ -2,7 +2,9 @@
 // Audio files through libsndfile: format choice, tags and block-converted writes.
 #include "sound/audio_file.h"
 
+#include <fcntl.h>
 #include <sndfile.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -15,6 +17,9 @@ namespace tav::sound {
 namespace {
 // Frames gathered before one conversion and one write (256 KiB of 16-bit stereo).
 constexpr std::size_t BufferFrames = 65536;
+// Written bytes handed to the disk at a time while the file is written (fewer, larger runs
+// cost less than one per write).
+constexpr off_t DiskRunBytes = off_t{1} << 20;
 
 std::string Lower(std::string_view text) {
     std::string s(text);
@@ -34,6 +39,9 @@ int SndfileFormat(AudioFormat format, SampleBits bits) {
     }
     return 0;
 }
+
+// Bytes of one stereo frame in a WAV file.
+int WavBytesPerFrame(SampleBits bits) { return bits == SampleBits::Int16 ? 4 : bits == SampleBits::Int24 ? 6 : 8; }
 
 // How the converted samples reach libsndfile.
 enum class WriteKind { Short, Int, Float };
@@ -100,7 +108,7 @@ bool FormatTakesRate(AudioFormat format, SampleBits bits, int sampleRate) {
 
 std::int64_t MaxFileFrames(AudioFormat format, SampleBits bits) {
     if (format == AudioFormat::Wav) {
-        const std::int64_t bytesPerFrame = bits == SampleBits::Int16 ? 4 : bits == SampleBits::Int24 ? 6 : 8;
+        const std::int64_t bytesPerFrame = WavBytesPerFrame(bits);
         // Room for the header and tag chunks below the 32-bit RIFF size.
         return (std::int64_t{0xFFFFFFFF} - 4096) / bytesPerFrame;
     }
@@ -110,13 +118,18 @@ std::int64_t MaxFileFrames(AudioFormat format, SampleBits bits) {
 
 struct AudioFileWriter::State {
     SNDFILE* file = nullptr;
+    int fd = -1;
+    int bytesPerFrame = 0;  // of an uncompressed file's samples; 0 for the compressed formats
+    off_t handedToDisk = 0;  // bytes before this offset have had their disk writes started
     WriteKind kind = WriteKind::Short;
     bool clamp = false;
     bool failed = false;
     int openError = SF_ERR_NO_ERROR;
+    // One of these holds BufferFrames frames (sized once at Open); `filled` samples are in it.
     std::vector<float> pending;
     std::vector<std::int16_t> shorts;
     std::vector<std::int32_t> ints;
+    std::size_t filled = 0;
 };
 
 AudioFileWriter::AudioFileWriter() : state_(std::make_unique<State>()) {}
@@ -136,6 +149,8 @@ bool AudioFileWriter::Open(int fd, AudioFormat format, SampleBits bits, int samp
         state_->openError = sf_error(nullptr);
         return false;
     }
+    state_->fd = fd;
+    if (format == AudioFormat::Wav) state_->bytesPerFrame = WavBytesPerFrame(bits);
     state_->kind = KindOf(format, bits);
     // Lossy encoders get samples in range, as the integer formats do.
     state_->clamp = state_->kind == WriteKind::Float && bits != SampleBits::Float32;
@@ -153,55 +168,77 @@ bool AudioFileWriter::Open(int fd, AudioFormat format, SampleBits bits, int samp
     if (!tags.title.empty()) sf_set_string(state_->file, SF_STR_TITLE, tags.title.c_str());
     if (!tags.artist.empty()) sf_set_string(state_->file, SF_STR_ARTIST, tags.artist.c_str());
     switch (state_->kind) {
-    case WriteKind::Short: state_->shorts.reserve(BufferFrames * 2); break;
-    case WriteKind::Int: state_->ints.reserve(BufferFrames * 2); break;
-    case WriteKind::Float: state_->pending.reserve(BufferFrames * 2); break;
+    case WriteKind::Short: state_->shorts.resize(BufferFrames * 2); break;
+    case WriteKind::Int: state_->ints.resize(BufferFrames * 2); break;
+    case WriteKind::Float: state_->pending.resize(BufferFrames * 2); break;
     }
     return true;
 }
 
 bool AudioFileWriter::OpenFailedOnSystem() const { return state_->openError == SF_ERR_SYSTEM; }
 
+void AudioFileWriter::ExpectFrames(std::int64_t frames) {
+#if defined(__linux__)
+    const State& s = *state_;
+    if (s.file == nullptr || s.bytesPerFrame == 0 || frames <= 0) return;
+    const off_t at = lseek(s.fd, 0, SEEK_CUR);
+    // Reserved past the end without growing the file: a render that stops early leaves no
+    // zeros in it. Refused (a file system without it, no room): the writes allocate as usual.
+    if (at >= 0) fallocate(s.fd, FALLOC_FL_KEEP_SIZE, at, static_cast<off_t>(frames) * s.bytesPerFrame);
+#else
+    (void)frames;
+#endif
+}
+
 bool AudioFileWriter::Flush() {
     State& s = *state_;
-    sf_count_t count = 0;
+    const auto count = static_cast<sf_count_t>(s.filled);
     sf_count_t done = 0;
-    switch (s.kind) {
-    case WriteKind::Short:
-        count = static_cast<sf_count_t>(s.shorts.size());
-        done = count > 0 ? sf_write_short(s.file, s.shorts.data(), count) : 0;
-        s.shorts.clear();
-        break;
-    case WriteKind::Int:
-        count = static_cast<sf_count_t>(s.ints.size());
-        done = count > 0 ? sf_write_int(s.file, s.ints.data(), count) : 0;
-        s.ints.clear();
-        break;
-    case WriteKind::Float:
-        if (s.clamp)
-            for (float& v : s.pending) v = std::clamp(v, -1.0f, 1.0f);
-        count = static_cast<sf_count_t>(s.pending.size());
-        done = count > 0 ? sf_write_float(s.file, s.pending.data(), count) : 0;
-        s.pending.clear();
-        break;
+    if (count > 0) {
+        switch (s.kind) {
+        case WriteKind::Short: done = sf_write_short(s.file, s.shorts.data(), count); break;
+        case WriteKind::Int: done = sf_write_int(s.file, s.ints.data(), count); break;
+        case WriteKind::Float:
+            if (s.clamp)
+                for (std::size_t i = 0; i < s.filled; ++i) s.pending[i] = std::clamp(s.pending[i], -1.0f, 1.0f);
+            done = sf_write_float(s.file, s.pending.data(), count);
+            break;
+        }
     }
+    s.filled = 0;
     if (done != count) s.failed = true;
+    if (!s.failed) StartDiskWrites();
     return !s.failed;
 }
 
+void AudioFileWriter::StartDiskWrites() {
+#if defined(__linux__)
+    // The disk takes each written block while the next one is rendered, so the final fsync of
+    // the safe writer waits for little more than the last block. Failures here change nothing:
+    // the fsync still writes everything.
+    State& s = *state_;
+    const off_t end = lseek(s.fd, 0, SEEK_CUR);
+    if (end >= s.handedToDisk + DiskRunBytes) {
+        sync_file_range(s.fd, s.handedToDisk, end - s.handedToDisk, SYNC_FILE_RANGE_WRITE);
+        s.handedToDisk = end;
+    }
+#endif
+}
+
 namespace {
-// Appends samples to buffer through convert (integer files are converted as the samples
-// arrive, straight into the buffer that is written), flushing each time it is full.
+// Appends samples to buffer (`filled` samples in it) through convert (integer files are
+// converted as the samples arrive, straight into the buffer that is written), flushing each
+// time it is full.
 template <typename T, typename Convert, typename Flush>
-bool Gather(std::vector<T>& buffer, std::span<const float> samples, Convert convert, Flush flush) {
-    constexpr std::size_t capacity = BufferFrames * 2;
+bool Gather(std::vector<T>& buffer, std::size_t& filled, std::span<const float> samples, Convert convert,
+            Flush flush) {
+    const std::size_t capacity = buffer.size();
     while (!samples.empty()) {
-        const std::size_t at = buffer.size();
-        const std::size_t take = std::min(capacity - at, samples.size());
-        buffer.resize(at + take);
-        convert(samples.first(take), buffer.data() + at);
+        const std::size_t take = std::min(capacity - filled, samples.size());
+        convert(samples.first(take), buffer.data() + filled);
+        filled += take;
         samples = samples.subspan(take);
-        if (buffer.size() == capacity && !flush()) return false;
+        if (filled == capacity && !flush()) return false;
     }
     return true;
 }
@@ -214,11 +251,11 @@ bool AudioFileWriter::Write(std::span<const float> samples) {
     if (s.file == nullptr || s.failed) return false;
     const auto flush = [this] { return Flush(); };
     switch (s.kind) {
-    case WriteKind::Short: return Gather(s.shorts, samples, FloatToInt16, flush);
-    case WriteKind::Int: return Gather(s.ints, samples, FloatToInt24, flush);
+    case WriteKind::Short: return Gather(s.shorts, s.filled, samples, FloatToInt16, flush);
+    case WriteKind::Int: return Gather(s.ints, s.filled, samples, FloatToInt24, flush);
     case WriteKind::Float: break;
     }
-    return Gather(s.pending, samples, Copy, flush);
+    return Gather(s.pending, s.filled, samples, Copy, flush);
 }
 
 bool AudioFileWriter::Close() {

@@ -51,6 +51,9 @@ public:
     // the library refuses.
     bool Open(int fd, AudioFormat format, SampleBits bits, int sampleRate, const AudioTags& tags);
     bool OpenFailedOnSystem() const;
+    // Tells the writer how many frames will come, so that an uncompressed file's disk space
+    // is reserved in one piece before the writes (a hint: nothing fails without it).
+    void ExpectFrames(std::int64_t frames);
     // Takes samples (an even count); false once a write has failed.
     bool Write(std::span<const float> samples);
     // Writes what is buffered and finishes the file's headers; false on any failure.
@@ -60,6 +63,7 @@ private:
     struct State;
     std::unique_ptr<State> state_;
     bool Flush();
+    void StartDiskWrites();
 };
 
 }  // namespace tav::sound

@@ -141,6 +141,7 @@ AudioWriteResult RenderToDescriptor(const song::Song& song, const InstrumentSour
     AudioFileWriter writer;
     if (!writer.Open(fd, file.format, file.bits, render.sampleRate, file.tags))
         return writer.OpenFailedOnSystem() ? AudioWriteResult::CannotWrite : AudioWriteResult::BadFormat;
+    writer.ExpectFrames(RenderFrameCount(song, render));
     std::int64_t frames = 0;
     bool writeFailed = false;
     bool cancelled = false;

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Audio files of the render: every format read back, tags, the 16-bit conversion, normalizing,
-// and the refusals that leave no file.
+// a writer told of more frames than come, and the refusals that leave no file.
 #include "sound/song_audio_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sndfile.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -153,6 +155,34 @@ TEST_F(AudioFileFixture, A16BitWavKeepsTheCanonicalLayoutAndTheFormatsCarryTags)
         EXPECT_EQ(r.title, "Night Train") << static_cast<int>(format);
         EXPECT_EQ(r.artist, "(C) Someone, 2026") << static_cast<int>(format);
     }
+}
+
+TEST_F(AudioFileFixture, AWriterToldOfMoreFramesThanComeWritesOnlyThoseThatCame) {
+    // Over a MiB of samples, so disk writes are started while writing, and space reserved for
+    // far more frames than arrive: the file holds exactly what was written.
+    constexpr std::int64_t written = 300000;
+    std::vector<float> samples(static_cast<std::size_t>(written) * 2);
+    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<float>(i % 2000) / 1000.0f - 1.0f;
+    const std::string path = Path("short.wav");
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    {
+        AudioFileWriter writer;
+        ASSERT_TRUE(writer.Open(fd, AudioFormat::Wav, SampleBits::Int16, 48000, {}));
+        writer.ExpectFrames(written * 4);
+        for (std::size_t at = 0; at < samples.size(); at += 6000)
+            ASSERT_TRUE(writer.Write(std::span<const float>(samples).subspan(at, 6000)));
+        ASSERT_TRUE(writer.Close());
+    }
+    ::close(fd);
+    EXPECT_EQ(fs::file_size(path), 44 + static_cast<std::uintmax_t>(written) * 4);
+    const ReadBack r = Read(path);
+    ASSERT_EQ(r.info.frames, written);
+    std::vector<std::int16_t> as16(samples.size());
+    FloatToInt16(samples, as16.data());
+    std::size_t differ = 0;
+    for (std::size_t i = 0; i < samples.size(); ++i) differ += r.ints[i] != std::int32_t{as16[i]} * 65536;
+    EXPECT_EQ(differ, 0u);
 }
 
 TEST(AudioTags, TheMidiTitleAndAuthorTagTheFileUnlessStillThePlaceholders) {
