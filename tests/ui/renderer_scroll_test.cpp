@@ -4,6 +4,8 @@
 #include <memory>
 #include <random>
 
+#include "coded_picture.h"
+#include "edit/event_list_helpers.h"
 #include "song/song.h"
 #include "ui/piano_roll_renderer.h"
 #include "ui/piano_roll_view.h"
@@ -11,33 +13,14 @@
 using namespace tav;
 using namespace tav::ui;
 using namespace tav::editor;
+using tav::test::CodedPicture;
 
 namespace {
 
-// Pictures whose every pixel differs from its neighbours, so a piece one column off shows.
-QImage CodedPicture(int slot) {
-    const QSize size = ViewPictureSize(slot);
-    QImage image(size, QImage::Format_RGB32);
-    for (int y = 0; y < size.height(); ++y)
-        for (int x = 0; x < size.width(); ++x) image.setPixel(x, y, qRgb(x, y & 0xFF, (slot + 1) * 16 + (y >> 8)));
-    return image;
-}
-
+// A note at its place in time order; nothing when the track's pool is full.
 void AddNote(song::Song& song, int track, int x, int key, int length, int volume, int pan) {
-    song::Track& t = song.track(track);
-    const int r = song::FindFreeNote(song, track);
-    if (r < 0) return;
-    song::Note& n = t.pool[static_cast<std::size_t>(r)];
-    n.x = x;
-    n.key = static_cast<std::uint8_t>(key);
-    n.length = static_cast<std::uint8_t>(length);
-    n.volume = static_cast<std::uint8_t>(volume);
-    n.pan = static_cast<std::uint8_t>(pan);
-    int after = song::NoLink;
-    for (int e = t.first; e != song::NoLink && t.pool[static_cast<std::size_t>(e)].x < x;
-         e = t.pool[static_cast<std::size_t>(e)].next)
-        after = e;
-    song::LinkNoteAfter(t, r, after);
+    if (song::FindFreeNote(song, track) < 0) return;
+    test::AddEvent(song, track, {x, length, key, volume, pan});
 }
 
 // Long notes that cross the view's edges at many scroll positions, short dense ones, events

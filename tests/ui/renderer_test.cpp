@@ -2,25 +2,16 @@
 // The piano roll's picture: which piece and which column of it lands on chosen pixels.
 #include <QTest>
 
+#include "coded_picture.h"
 #include "song/song.h"
 #include "ui/piano_roll_renderer.h"
 
 using namespace tav;
 using namespace tav::ui;
 using namespace tav::editor;
+using tav::test::CodedPicture;
 
 namespace {
-
-// Test pictures whose every pixel says where it came from: red = x, green = y mod 256,
-// blue = picture tag x 16 + y / 256.
-QImage CodedPicture(int slot) {
-    const QSize size = ViewPictureSize(slot);
-    QImage image(size, QImage::Format_RGB32);
-    for (int y = 0; y < size.height(); ++y)
-        for (int x = 0; x < size.width(); ++x)
-            image.setPixel(x, y, qRgb(x, y & 0xFF, (slot + 1) * 16 + (y >> 8)));
-    return image;
-}
 
 struct Source {
     int slot;  // -1: not from a picture
