@@ -456,8 +456,12 @@ void MainWindow::KeepFrameOnScreen() {
     if (fit.topLeft() != outer.topLeft() && FramelessToolWindow::PlatformPlacesWindows()) move(fit.topLeft());
 }
 
+void MainWindow::PacePlayer() {
+    if (tools_) tools_->player().Pace();
+}
+
 void MainWindow::ShowPlayPosition(int measure, int step) {
-    // The player window reads the published position on its own timer.
+    // The player window reads the published position itself.
     if (tools_) return;
     if (measure != shownMeasure_) {
         shownMeasure_ = measure;

@@ -118,7 +118,7 @@ void PlayerWindow::Play() {
     ws_.engine.StartPlayback(ws_.view.scrollX);
     started_ = true;
     shownMeasure_ = shownStep_ = -1;
-    timer_->start();
+    if (!outsidePace_) timer_->start();
 }
 
 void PlayerWindow::Stop() {
