@@ -27,6 +27,7 @@
 #include "ui/piano_roll_view.h"
 #include "ui/recovery.h"
 #include "ui/themes.h"
+#include "ui/tool_windows.h"
 
 namespace tav::ui {
 namespace {
@@ -116,6 +117,7 @@ void EditorSession::Start(const QString& songArgument) {
 
     // The tool windows, then the song and everything that shows its state.
     window_->CreateToolWindows();
+    if (ToolWindows* tools = window_->tools()) tools->player().UseOutsidePace();
     song::Host& host = window_->host();
     ws_.preferences.SetAutosave(ws_.settings.preferences[static_cast<int>(song::Preference::Autosave)], host);
     song::InitSong(*ws_.song, host);
@@ -183,6 +185,8 @@ void EditorSession::Follow() {
         const sound::PlayDisplay d = port_.ReadPlayDisplay();
         window_->ShowPlayPosition(d.measure, d.step);
     }
+    // Also in the pass that finds the song stopped: the player then gives the menus back.
+    window_->PacePlayer();
     port_.CollectGarbage();
     const int interval = playing ? FollowIntervalMs : IdleIntervalMs;
     if (followTimer_.interval() != interval) followTimer_.setInterval(interval);

@@ -38,6 +38,7 @@
 #include "ui/piano_roll_view.h"
 #include "ui/screen_placement.h"
 #include "ui/themes.h"
+#include "ui/thumb_scroll_bar.h"
 #include "ui/tool_windows.h"
 #include "ui/wav_export_dialog.h"
 
@@ -70,8 +71,8 @@ MainWindow::MainWindow(editor::Workspace& workspace, MainWindowOwner& owner, QWi
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(0);
     view_ = new PianoRollView(*services_, central);
-    hBar_ = new QScrollBar(Qt::Horizontal, central);
-    vBar_ = new QScrollBar(Qt::Vertical, central);
+    hBar_ = new ThumbScrollBar(Qt::Horizontal, central);
+    vBar_ = new ThumbScrollBar(Qt::Vertical, central);
     grid->addWidget(view_, 0, 0);
     grid->addWidget(vBar_, 0, 1);
     grid->addWidget(hBar_, 1, 0);
@@ -455,8 +456,12 @@ void MainWindow::KeepFrameOnScreen() {
     if (fit.topLeft() != outer.topLeft() && FramelessToolWindow::PlatformPlacesWindows()) move(fit.topLeft());
 }
 
+void MainWindow::PacePlayer() {
+    if (tools_) tools_->player().Pace();
+}
+
 void MainWindow::ShowPlayPosition(int measure, int step) {
-    // The player window reads the published position on its own timer.
+    // The player window reads the published position itself.
     if (tools_) return;
     if (measure != shownMeasure_) {
         shownMeasure_ = measure;

@@ -108,6 +108,8 @@ public:
     void PlaceAtStart(QPoint corner, QSize size);
     // The sequencer's published measure and step into the player's boxes.
     void ShowPlayPosition(int measure, int step);
+    // One pass of the player window's display and stop check (see PlayerWindow::Pace).
+    void PacePlayer();
     // The window's place and size, the zoom, the vertical position and the tool windows'
     // corners into workspace.settings, then the settings file written. UI thread.
     bool WriteSettings();

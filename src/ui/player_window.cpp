@@ -118,7 +118,7 @@ void PlayerWindow::Play() {
     ws_.engine.StartPlayback(ws_.view.scrollX);
     started_ = true;
     shownMeasure_ = shownStep_ = -1;
-    timer_->start();
+    if (!outsidePace_) timer_->start();
 }
 
 void PlayerWindow::Stop() {
@@ -152,19 +152,29 @@ void PlayerWindow::OnTimer() {
         return;
     }
     const sound::PlayDisplay d = ws_.engine.ReadPlayDisplay();
-    if (d.measure != shownMeasure_ || d.step != shownStep_) {
+    // Each box is written only when its own number changes: a written box lays out its text
+    // and repaints even when the text is the same.
+    if (d.measure != shownMeasure_) {
         shownMeasure_ = d.measure;
+        measure_->setText(QString::number(d.measure));
+    }
+    if (d.step != shownStep_) {
         shownStep_ = d.step;
-        SetControlText(PlayerMeasure, QString::number(d.measure));
-        SetControlText(PlayerStep, QString::number(d.step));
+        step_->setText(QString::number(d.step));
     }
     services_.PlayTimer();
     ws_.engine.CollectGarbage();
 }
 
+// A text written from elsewhere (a scroll during playback) is replaced at the next tick.
 void PlayerWindow::SetControlText(PlayerControl control, const QString& text) {
-    if (control == PlayerMeasure) measure_->setText(text);
-    else if (control == PlayerStep) step_->setText(text);
+    if (control == PlayerMeasure) {
+        measure_->setText(text);
+        shownMeasure_ = -1;
+    } else if (control == PlayerStep) {
+        step_->setText(text);
+        shownStep_ = -1;
+    }
 }
 
 QString PlayerWindow::ControlText(PlayerControl control) const {

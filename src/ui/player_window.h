@@ -53,6 +53,13 @@ public:
     void ReloadPlayerButtons();
 
     bool Playing() const;
+    // Runs the display and the stop check from the caller's timer instead of the window's own,
+    // so that one wake-up serves the view and the display while the song plays.
+    void UseOutsidePace() { outsidePace_ = true; }
+    // One pass of that pace: the position display, and the follow-ups of a stop made elsewhere.
+    void Pace() {
+        if (started_) OnTimer();
+    }
     // Stops playback with its follow-ups (menus and dropping back) when the song plays; for
     // anything that must replace the song (opening a recent file).
     void StopPlayback();
@@ -72,6 +79,7 @@ private:
     QLineEdit* measure_ = nullptr;
     QLineEdit* step_ = nullptr;
     QTimer* timer_ = nullptr;
+    bool outsidePace_ = false;
     int shownMeasure_ = -1;
     int shownStep_ = -1;
     bool started_ = false;  // this window started the playback that runs

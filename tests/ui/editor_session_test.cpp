@@ -358,6 +358,17 @@ private slots:
         QTest::qWait(3 * EditorSession::FollowIntervalMs + 50);
         QCOMPARE(s->workspace().view.scrollX, 0);
     }
+
+    // The player runs on the session's pace: a song stopped elsewhere gives the menus back.
+    void playbackStoppedElsewhereGivesTheMenusBack() {
+        auto s = Start();
+        QTest::keyClick(s->window().pianoRoll(), Qt::Key_F5);
+        QVERIFY(s->engine()->playing());
+        QAction* file = s->window().menuBar()->actions().at(0);
+        QVERIFY(!file->isEnabled());
+        s->engine()->StopPlayback();
+        QTRY_VERIFY_WITH_TIMEOUT(file->isEnabled(), 3000);
+    }
 };
 
 QTEST_MAIN(EditorSessionTest)
