@@ -13,22 +13,6 @@ namespace tav::editor {
 
 namespace {
 
-WavExportResult ResultOf(sound::AudioWriteResult result) {
-    switch (result) {
-    case sound::AudioWriteResult::Done: return WavExportResult::Done;
-    case sound::AudioWriteResult::Cancelled: return WavExportResult::Cancelled;
-    case sound::AudioWriteResult::CannotWrite: return WavExportResult::CannotWrite;
-    case sound::AudioWriteResult::NotRegularFile: return WavExportResult::NotRegularFile;
-    case sound::AudioWriteResult::DiskFull: return WavExportResult::DiskFull;
-    case sound::AudioWriteResult::FolderNotWritable: return WavExportResult::FolderNotWritable;
-    case sound::AudioWriteResult::TooLong: return WavExportResult::TooLong;
-    case sound::AudioWriteResult::NoEvents: return WavExportResult::NoEvents;
-    case sound::AudioWriteResult::BadFormat: return WavExportResult::BadFormat;
-    case sound::AudioWriteResult::BadOptions: break;
-    }
-    return WavExportResult::BadOptions;
-}
-
 std::string_view BitsName(sound::SampleBits bits) {
     switch (bits) {
     case sound::SampleBits::Int16: return "16";
@@ -161,7 +145,7 @@ WavExportResult ExportWav(const song::Song& song, const sound::InstrumentSource&
     sound::AudioProgress told;
     if (progress) told = [&](std::int64_t done, std::int64_t total) { return progress(done, total); };
     const WavExportResult result =
-        ResultOf(jobs.empty() ? sound::WriteSongAudio(song, source, render, file, path, told)
+        (jobs.empty() ? sound::WriteSongAudio(song, source, render, file, path, told)
                               : sound::RenderStems(song, source, render, file, jobs, told));
     if (written) {
         written->clear();

@@ -33,9 +33,8 @@ struct WavExportOptions {
     sound::AudioTags tags;
 };
 
-enum class WavExportResult {
-    Done, Cancelled, CannotWrite, NotRegularFile, DiskFull, FolderNotWritable, TooLong, BadOptions, NoEvents, BadFormat
-};
+// The export's outcome is the render's: what it wrote, or why it did not.
+using WavExportResult = sound::AudioWriteResult;
 
 // The export's choices kept in the settings file, and back; names that are not known there
 // give the defaults.

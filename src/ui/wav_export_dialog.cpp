@@ -193,20 +193,7 @@ void WavExportDialog::ChoicesChanged() {
 }
 
 QString WavExportMessage(editor::WavExportResult result) {
-    sound::AudioWriteResult write = sound::AudioWriteResult::Done;
-    switch (result) {
-    case editor::WavExportResult::CannotWrite: write = sound::AudioWriteResult::CannotWrite; break;
-    case editor::WavExportResult::NotRegularFile: write = sound::AudioWriteResult::NotRegularFile; break;
-    case editor::WavExportResult::DiskFull: write = sound::AudioWriteResult::DiskFull; break;
-    case editor::WavExportResult::FolderNotWritable: write = sound::AudioWriteResult::FolderNotWritable; break;
-    case editor::WavExportResult::TooLong: write = sound::AudioWriteResult::TooLong; break;
-    case editor::WavExportResult::BadOptions: write = sound::AudioWriteResult::BadOptions; break;
-    case editor::WavExportResult::NoEvents: write = sound::AudioWriteResult::NoEvents; break;
-    case editor::WavExportResult::BadFormat: write = sound::AudioWriteResult::BadFormat; break;
-    case editor::WavExportResult::Done:
-    case editor::WavExportResult::Cancelled: break;
-    }
-    const std::string_view text = sound::AudioWriteMessage(write);
+    const std::string_view text = sound::AudioWriteMessage(result);
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
