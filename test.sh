@@ -29,12 +29,12 @@ cmake -S "$here" -B "$here/build-tsan" -DCMAKE_BUILD_TYPE=Debug -DTAVRELO_UI=OFF
   -DTAVRELO_SANITIZE=thread >/dev/null
 cmake --build "$here/build-tsan" -j"$jobs" \
   --target sound_playback_race_test sound_sound_engine_test sound_audio_output_test sound_stem_render_test \
-  sound_idle_gate_test
+  sound_idle_gate_test sound_block_file_writer_test
 # The engine with its null output thread; the real-device tests are left to the full suite,
 # since the system's sound libraries are not built for the race checker.
 TSAN_OPTIONS=halt_on_error=1 \
   ctest --test-dir "$here/build-tsan" -j"$jobs" --output-on-failure --timeout 600 \
-  -R "${TSAN_TESTS:-^(PlaybackRace\.|EngineFixture\.|IdleGate\.|OutputFixture\.NullOutput|StemFixture\.)}"
+  -R "${TSAN_TESTS:-^(PlaybackRace\.|EngineFixture\.|IdleGate\.|OutputFixture\.NullOutput|StemFixture\.|BlockFileWriterTest\.)}"
 
 # Each fuzz target runs for its time in seconds: "target:seconds".
 fuzz_targets=(song_file_fuzz:30 settings_fuzz:15 pvi_fuzz:15 wave_file_fuzz:15 midi_export_fuzz:15 midi_import_fuzz:15 event_clip_fuzz:15)

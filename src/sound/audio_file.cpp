@@ -10,6 +10,7 @@
 #include <cctype>
 #include <vector>
 
+#include "sound/block_file_writer.h"
 #include "sound/sample_convert.h"
 
 namespace tav::sound {
@@ -17,9 +18,6 @@ namespace tav::sound {
 namespace {
 // Frames gathered before one conversion and one write (256 KiB of 16-bit stereo).
 constexpr std::size_t BufferFrames = 65536;
-// Written bytes handed to the disk at a time while the file is written (fewer, larger runs
-// cost less than one per write).
-constexpr off_t DiskRunBytes = off_t{1} << 20;
 
 std::string Lower(std::string_view text) {
     std::string s(text);
@@ -119,18 +117,32 @@ std::int64_t MaxFileFrames(AudioFormat format, SampleBits bits) {
 struct AudioFileWriter::State {
     SNDFILE* file = nullptr;
     int fd = -1;
+    std::unique_ptr<BlockFileWriter> sink;  // the file's bytes, as libsndfile writes them
     int bytesPerFrame = 0;  // of an uncompressed file's samples; 0 for the compressed formats
-    off_t handedToDisk = 0;  // bytes before this offset have had their disk writes started
     WriteKind kind = WriteKind::Short;
     bool clamp = false;
     bool failed = false;
     int openError = SF_ERR_NO_ERROR;
-    // One of these holds BufferFrames frames (sized once at Open); `filled` samples are in it.
+    // 16-bit samples of a WAV file are its bytes: they are converted straight into the file's
+    // blocks. Other files' samples wait in one of these, sized to BufferFrames frames at Open;
+    // `filled` samples are in it.
+    bool inPlace = false;
     std::vector<float> pending;
     std::vector<std::int16_t> shorts;
     std::vector<std::int32_t> ints;
     std::size_t filled = 0;
 };
+
+namespace {
+// libsndfile's virtual file on a BlockFileWriter.
+BlockFileWriter& SinkOf(void* user) { return *static_cast<BlockFileWriter*>(user); }
+sf_count_t SinkLength(void* user) { return SinkOf(user).Length(); }
+sf_count_t SinkSeek(sf_count_t offset, int whence, void* user) { return SinkOf(user).Seek(offset, whence); }
+sf_count_t SinkRead(void* data, sf_count_t bytes, void* user) { return SinkOf(user).Read(data, bytes); }
+sf_count_t SinkWrite(const void* data, sf_count_t bytes, void* user) { return SinkOf(user).Write(data, bytes); }
+sf_count_t SinkTell(void* user) { return SinkOf(user).Tell(); }
+SF_VIRTUAL_IO SinkIo{SinkLength, SinkSeek, SinkRead, SinkWrite, SinkTell};
+}  // namespace
 
 AudioFileWriter::AudioFileWriter() : state_(std::make_unique<State>()) {}
 
@@ -144,9 +156,12 @@ bool AudioFileWriter::Open(int fd, AudioFormat format, SampleBits bits, int samp
     info.samplerate = sampleRate;
     info.channels = 2;
     info.format = SndfileFormat(format, bits);
-    state_->file = sf_open_fd(fd, SFM_WRITE, &info, 0);
+    state_->sink = std::make_unique<BlockFileWriter>(fd);
+    state_->file = sf_open_virtual(&SinkIo, SFM_WRITE, &info, state_->sink.get());
     if (state_->file == nullptr) {
         state_->openError = sf_error(nullptr);
+        if (state_->sink->Error() != 0) state_->openError = SF_ERR_SYSTEM;
+        state_->sink.reset();
         return false;
     }
     state_->fd = fd;
@@ -167,8 +182,11 @@ bool AudioFileWriter::Open(int fd, AudioFormat format, SampleBits bits, int samp
     }
     if (!tags.title.empty()) sf_set_string(state_->file, SF_STR_TITLE, tags.title.c_str());
     if (!tags.artist.empty()) sf_set_string(state_->file, SF_STR_ARTIST, tags.artist.c_str());
+    state_->inPlace = format == AudioFormat::Wav && state_->kind == WriteKind::Short;
     switch (state_->kind) {
-    case WriteKind::Short: state_->shorts.resize(BufferFrames * 2); break;
+    case WriteKind::Short:
+        if (!state_->inPlace) state_->shorts.resize(BufferFrames * 2);
+        break;
     case WriteKind::Int: state_->ints.resize(BufferFrames * 2); break;
     case WriteKind::Float: state_->pending.resize(BufferFrames * 2); break;
     }
@@ -181,10 +199,9 @@ void AudioFileWriter::ExpectFrames(std::int64_t frames) {
 #if defined(__linux__)
     const State& s = *state_;
     if (s.file == nullptr || s.bytesPerFrame == 0 || frames <= 0) return;
-    const off_t at = lseek(s.fd, 0, SEEK_CUR);
     // Reserved past the end without growing the file: a render that stops early leaves no
     // zeros in it. Refused (a file system without it, no room): the writes allocate as usual.
-    if (at >= 0) fallocate(s.fd, FALLOC_FL_KEEP_SIZE, at, static_cast<off_t>(frames) * s.bytesPerFrame);
+    fallocate(s.fd, FALLOC_FL_KEEP_SIZE, s.sink->Length(), static_cast<off_t>(frames) * s.bytesPerFrame);
 #else
     (void)frames;
 #endif
@@ -207,22 +224,7 @@ bool AudioFileWriter::Flush() {
     }
     s.filled = 0;
     if (done != count) s.failed = true;
-    if (!s.failed) StartDiskWrites();
     return !s.failed;
-}
-
-void AudioFileWriter::StartDiskWrites() {
-#if defined(__linux__)
-    // The disk takes each written block while the next one is rendered, so the final fsync of
-    // the safe writer waits for little more than the last block. Failures here change nothing:
-    // the fsync still writes everything.
-    State& s = *state_;
-    const off_t end = lseek(s.fd, 0, SEEK_CUR);
-    if (end >= s.handedToDisk + DiskRunBytes) {
-        sync_file_range(s.fd, s.handedToDisk, end - s.handedToDisk, SYNC_FILE_RANGE_WRITE);
-        s.handedToDisk = end;
-    }
-#endif
 }
 
 namespace {
@@ -246,12 +248,39 @@ bool Gather(std::vector<T>& buffer, std::size_t& filled, std::span<const float> 
 void Copy(std::span<const float> in, float* out) { std::copy(in.begin(), in.end(), out); }
 }  // namespace
 
+bool AudioFileWriter::WriteShorts(std::span<const float> samples) {
+    State& s = *state_;
+    while (!samples.empty()) {
+        // Converted in place where the file's next bytes go, so libsndfile's write of them
+        // (16-bit samples of this machine's byte order go out as they are) copies nothing; at
+        // a block's end, through a small buffer. (Only for WAV: an encoder would write its
+        // output over samples it has not read yet.)
+        const std::span<std::byte> room = s.sink->Room();
+        std::size_t take = std::min(samples.size(), room.size() / sizeof(std::int16_t)) & ~std::size_t{1};
+        std::int16_t spill[64];
+        std::int16_t* out = reinterpret_cast<std::int16_t*>(room.data());
+        if (take == 0 || reinterpret_cast<std::uintptr_t>(out) % alignof(std::int16_t) != 0) {
+            take = std::min(samples.size(), std::size(spill));
+            out = spill;
+        }
+        FloatToInt16(samples.first(take), out);
+        if (sf_write_short(s.file, out, static_cast<sf_count_t>(take)) != static_cast<sf_count_t>(take)) {
+            s.failed = true;
+            return false;
+        }
+        samples = samples.subspan(take);
+    }
+    return true;
+}
+
 bool AudioFileWriter::Write(std::span<const float> samples) {
     State& s = *state_;
     if (s.file == nullptr || s.failed) return false;
     const auto flush = [this] { return Flush(); };
     switch (s.kind) {
-    case WriteKind::Short: return Gather(s.shorts, s.filled, samples, FloatToInt16, flush);
+    case WriteKind::Short:
+        if (s.inPlace) return WriteShorts(samples);
+        return Gather(s.shorts, s.filled, samples, FloatToInt16, flush);
     case WriteKind::Int: return Gather(s.ints, s.filled, samples, FloatToInt24, flush);
     case WriteKind::Float: break;
     }
@@ -264,6 +293,7 @@ bool AudioFileWriter::Close() {
     bool good = Flush();
     good = sf_close(s.file) == 0 && good;
     s.file = nullptr;
+    good = s.sink->Finish() && good;
     return good;
 }
 

@@ -37,8 +37,8 @@ struct AudioTags {
 };
 
 // Writes interleaved float stereo to an open, empty, seekable file descriptor in a chosen
-// format, converting in large blocks. The descriptor stays the caller's (not closed here).
-// One thread at a time.
+// format, converting in large blocks; a thread of the writer's own does the disk writes (see
+// BlockFileWriter). The descriptor stays the caller's (not closed here). One thread at a time.
 class AudioFileWriter {
 public:
     AudioFileWriter();
@@ -63,7 +63,7 @@ private:
     struct State;
     std::unique_ptr<State> state_;
     bool Flush();
-    void StartDiskWrites();
+    bool WriteShorts(std::span<const float> samples);
 };
 
 }  // namespace tav::sound

@@ -4,7 +4,7 @@
 
 namespace tav::sound {
 
-void SampleBuffer::Assign(const std::uint8_t* samples, std::size_t count, int rate) {
+void SampleBuffer::Assign(const std::uint8_t* samples, std::size_t count, int rate, bool sincData) {
     nativeRate = rate;
     data.clear();
     point.clear();
@@ -23,6 +23,7 @@ void SampleBuffer::Assign(const std::uint8_t* samples, std::size_t count, int ra
         point[2 * i] = point[2 * (i % count)];
         point[2 * i + 1] = point[2 * (i % count) + 1];
     }
+    if (!sincData) return;
     const auto n = static_cast<std::ptrdiff_t>(count);
     const std::ptrdiff_t segment = n + 2 * PadSamples;
     padded.assign(static_cast<std::size_t>(3 * segment), 0.0f);

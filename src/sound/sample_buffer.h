@@ -39,8 +39,9 @@ struct SampleBuffer : Retirable {
         return padded.data() + static_cast<std::size_t>(edges) * (length() + 2 * PadSamples) + PadSamples;
     }
 
-    // Takes the samples and adds the guard byte. UI thread (allocates).
-    void Assign(const std::uint8_t* samples, std::size_t count, int rate);
+    // Takes the samples and adds the guard byte; without `sincData`, `padded` stays empty (for
+    // an engine that never resamples with sinc). UI thread (allocates).
+    void Assign(const std::uint8_t* samples, std::size_t count, int rate, bool sincData = true);
     std::uint32_t length() const {
         return data.empty() ? 0u : static_cast<std::uint32_t>(data.size() - 1);
     }

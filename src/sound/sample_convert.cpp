@@ -4,7 +4,12 @@
 
 #include <cmath>
 
-#if defined(__SSE2__)
+#include <algorithm>
+#include <cstdint>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -40,10 +45,41 @@ void ApplyGain(std::span<float> samples, GainRamp gain) {
     }
 }
 
+namespace {
+#if defined(__x86_64__)
+// Sixteen samples a step with 256-bit registers: the same clamp, scale and rounding as the
+// four-sample form, so the same integers. Returns how many samples it converted (from 0 on).
+__attribute__((target("avx2"))) std::size_t Int16Avx2(const float* s, std::size_t n, std::int16_t* out) {
+    const __m256 scale = _mm256_set1_ps(32767.0f);
+    const auto scaled = [&](const float* at) __attribute__((target("avx2"))) {
+        const __m256 clamped = _mm256_min_ps(_mm256_max_ps(_mm256_loadu_ps(at), _mm256_set1_ps(-1.0f)),
+                                             _mm256_set1_ps(1.0f));
+        return _mm256_cvtps_epi32(_mm256_mul_ps(clamped, scale));
+    };
+    std::size_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        const __m256i a = scaled(s + i);
+        const __m256i b = scaled(s + i + 8);
+        // The pack works within each 128-bit half; the permute puts the halves in order.
+        const __m256i packed = _mm256_permute4x64_epi64(_mm256_packs_epi32(a, b), 0xD8);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), packed);
+    }
+    return i;
+}
+#endif
+
+void Int16Scalar(const float* s, std::size_t n, std::int16_t* out) {
+    for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<std::int16_t>(Scaled(s[i], 32767.0f));
+}
+}  // namespace
+
 void FloatToInt16(std::span<const float> in, std::int16_t* out) {
     const float* s = in.data();
     const std::size_t n = in.size();
     std::size_t i = 0;
+#if defined(__x86_64__)
+    if (__builtin_cpu_supports("avx2")) i = Int16Avx2(s, n, out);
+#endif
 #if defined(__SSE2__)
     const __m128 scale = _mm_set1_ps(32767.0f);
     for (; i + 8 <= n; i += 8) {
@@ -51,7 +87,7 @@ void FloatToInt16(std::span<const float> in, std::int16_t* out) {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), packed);
     }
 #endif
-    for (; i < n; ++i) out[i] = static_cast<std::int16_t>(Scaled(s[i], 32767.0f));
+    Int16Scalar(s + i, n - i, out + i);
 }
 
 void FloatToInt24(std::span<const float> in, std::int32_t* out) {

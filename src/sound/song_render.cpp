@@ -72,7 +72,7 @@ std::int64_t RenderFrameCount(const song::SongBlock& song, const RenderOptions& 
 bool RenderSong(const song::Song& song, const InstrumentSource& source, const RenderOptions& options,
                 const RenderSink& sink) {
     if (!OptionsValid(options)) return false;
-    auto engine = std::make_unique<SoundEngine>(song, source, options.resampler);
+    auto engine = std::make_unique<SoundEngine>(song, source, options.resampler, SoundEngine::ResamplerChoice::Fixed);
     engine->SetOutputRate(options.sampleRate);
     engine->LoadWaveBank();
     for (int t = 0; t < song::TrackCount; ++t) {

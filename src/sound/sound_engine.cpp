@@ -27,20 +27,24 @@ bool SameName(std::string_view a, std::string_view b) {
     return true;
 }
 
-std::unique_ptr<SampleBuffer> LoadWaveSound(const InstrumentSource& source, std::string_view name) {
+std::unique_ptr<SampleBuffer> LoadWaveSound(const InstrumentSource& source, std::string_view name, bool sincData) {
     const WaveData wave = ReadWaveData(source.Find(name));
     if (!wave.ok || wave.samples.empty()) return nullptr;
     auto buffer = std::make_unique<SampleBuffer>();
-    buffer->Assign(wave.samples.data(), wave.samples.size(), wave.sampleRate);
+    buffer->Assign(wave.samples.data(), wave.samples.size(), wave.sampleRate, sincData);
     return buffer;
 }
 }  // namespace
 
-SoundEngine::SoundEngine(const song::Song& song, const InstrumentSource& source, Resampler resampler)
-    : song_(song), source_(source) {
-    SetResampler(resampler);
+SoundEngine::SoundEngine(const song::Song& song, const InstrumentSource& source, Resampler resampler,
+                         ResamplerChoice choice)
+    : song_(song),
+      source_(source),
+      choice_(choice),
+      sincData_(choice == ResamplerChoice::Changeable || resampler == Resampler::Sinc) {
+    sinc_.store(resampler == Resampler::Sinc ? &SincTable::Shared() : nullptr, std::memory_order_release);
     for (std::size_t i = 0; i < SystemSoundNames.size(); ++i)
-        systemSounds_[i] = LoadWaveSound(source_, SystemSoundNames[i]);
+        systemSounds_[i] = LoadWaveSound(source_, SystemSoundNames[i], sincData_);
 }
 
 SoundEngine::~SoundEngine() {
@@ -68,7 +72,7 @@ int SoundEngine::FreeWaveBank() { return bank_.FreeWaveBank(); }
 int SoundEngine::SetMelodyWave(int track, int waveNumber, int pipi) {
     if (waveNumber < 0 || waveNumber >= WaveCount) return 0;
     if (track < 0 || track >= MelodyTracks) return 0;
-    std::unique_ptr<MelodyBank> bank = BuildMelodyBuffers(bank_.Wave(waveNumber), pipi);
+    std::unique_ptr<MelodyBank> bank = BuildMelodyBuffers(bank_.Wave(waveNumber), pipi, sincData_);
     Command c;
     c.type = CommandType::SetMelodyBank;
     c.track = static_cast<std::int16_t>(track);
@@ -79,7 +83,7 @@ int SoundEngine::SetMelodyWave(int track, int waveNumber, int pipi) {
 
 int SoundEngine::LoadDrum(std::string_view name, int slot) {
     if (slot < 0 || slot >= DrumSlots) return 0;
-    std::unique_ptr<SampleBuffer> buffer = LoadWaveSound(source_, name);
+    std::unique_ptr<SampleBuffer> buffer = LoadWaveSound(source_, name, sincData_);
     // A missing sample still replaces the old one: the slot stays silent.
     Command c;
     c.type = CommandType::SetDrum;

@@ -40,10 +40,15 @@ struct PlayDisplay {
 // The engine never allocates, frees, waits or does I/O inside Render.
 class SoundEngine {
 public:
+    // Whether SetResampler may change the first choice. An engine whose choice is Fixed (an
+    // offline render) and linear builds none of the sinc resampler's sample data.
+    enum class ResamplerChoice { Changeable, Fixed };
+
     // `song` and `source` must outlive the engine. Loads the system sounds from `source`.
     // `resampler` is the first choice of SetResampler; the sinc tables are built only when
     // sinc is chosen (here or there), never for a linear engine.
-    SoundEngine(const song::Song& song, const InstrumentSource& source, Resampler resampler = Resampler::Sinc);
+    SoundEngine(const song::Song& song, const InstrumentSource& source, Resampler resampler = Resampler::Sinc,
+                ResamplerChoice choice = ResamplerChoice::Changeable);
     ~SoundEngine();
     SoundEngine(const SoundEngine&) = delete;
     SoundEngine& operator=(const SoundEngine&) = delete;
@@ -56,8 +61,9 @@ public:
     int outputLatency() const { return limiter_.latency(); }
     // How the mix converts the channels' rates to the output's; any thread but the audio
     // thread (the first choice of sinc builds the shared tables), taking effect at the next
-    // block.
+    // block. An engine of a fixed choice keeps it.
     void SetResampler(Resampler resampler) {
+        if (choice_ == ResamplerChoice::Fixed) return;
         sinc_.store(resampler == Resampler::Sinc ? &SincTable::Shared() : nullptr, std::memory_order_release);
     }
     Resampler resampler() const { return sinc_.load(std::memory_order_relaxed) ? Resampler::Sinc : Resampler::Linear; }
@@ -170,6 +176,8 @@ private:
     std::array<float, MixFrames * 2> mix_{};
     PeakLimiter limiter_;
     std::atomic<const SincTable*> sinc_{nullptr};  // null: linear
+    ResamplerChoice choice_ = ResamplerChoice::Changeable;
+    bool sincData_ = true;  // the sample buffers carry the sinc resampler's data
     bool clockActive_ = false;
     std::int64_t clockFrames_ = 0;  // frames since the start of playback
     std::int64_t nextTick_ = 0;     // index of the next tick

@@ -30,8 +30,8 @@ std::span<const std::int8_t, WaveLength> WaveBank::Wave(int number) const {
     return std::span<const std::int8_t, WaveLength>(samples_.data() + n * WaveLength, WaveLength);
 }
 
-std::unique_ptr<MelodyBank> BuildMelodyBuffers(std::span<const std::int8_t, WaveLength> wave,
-                                               int pipi) {
+std::unique_ptr<MelodyBank> BuildMelodyBuffers(std::span<const std::int8_t, WaveLength> wave, int pipi,
+                                               bool sincData) {
     auto bank = std::make_unique<MelodyBank>();
     std::vector<std::uint8_t> data;
     for (std::size_t o = 0; o < OctaveTable.size(); ++o) {
@@ -46,7 +46,7 @@ std::unique_ptr<MelodyBank> BuildMelodyBuffers(std::span<const std::int8_t, Wave
             position += step;
             if (position > 255) position -= 256;
         }
-        bank->octave[o].Assign(data.data(), data.size(), MelodySampleRate);
+        bank->octave[o].Assign(data.data(), data.size(), MelodySampleRate, sincData);
     }
     return bank;
 }

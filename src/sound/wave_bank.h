@@ -51,8 +51,9 @@ private:
 
 // The eight octave buffers of a track playing `wave`: each octave's cycle taken at every
 // (256 / waveSize)-th sample with its top bit flipped, once for a looping track or
-// pipiCycles times for a pipi track. UI thread (allocates).
-std::unique_ptr<MelodyBank> BuildMelodyBuffers(std::span<const std::int8_t, WaveLength> wave,
-                                               int pipi);
+// pipiCycles times for a pipi track; `sincData` as SampleBuffer::Assign takes it. UI thread
+// (allocates).
+std::unique_ptr<MelodyBank> BuildMelodyBuffers(std::span<const std::int8_t, WaveLength> wave, int pipi,
+                                               bool sincData = true);
 
 }  // namespace tav::sound

@@ -201,14 +201,20 @@ TEST(AudioTags, TheMidiTitleAndAuthorTagTheFileUnlessStillThePlaceholders) {
 }
 
 TEST(SampleConvert, SixteenBitsClampAndRoundLikeTheScalarRule) {
-    // Ties, the clamp edges and beyond, and more than one vector's worth with a scalar tail.
-    std::vector<float> in = {0.0f, 1.0f, -1.0f, 1.5f, -7.0f, 0.5f / 32767, 1.5f / 32767, -2.5f / 32767,
-                             0.25f, -0.75f, 1e-9f, 0.999999f, -0.3f};
-    std::vector<std::int16_t> out(in.size());
-    FloatToInt16(in, out.data());
-    for (std::size_t i = 0; i < in.size(); ++i) {
-        const float v = std::fmax(-1.0f, std::fmin(1.0f, in[i]));
-        EXPECT_EQ(out[i], static_cast<std::int16_t>(std::lrint(v * 32767.0f))) << in[i];
+    // Ties, the clamp edges and beyond; at lengths that end in each of the wide, narrow and
+    // scalar loops.
+    const std::vector<float> values = {0.0f, 1.0f, -1.0f, 1.5f, -7.0f, 0.5f / 32767, 1.5f / 32767, -2.5f / 32767,
+                                       0.25f, -0.75f, 1e-9f, 0.999999f, -0.3f};
+    std::vector<float> in;
+    for (int r = 0; r < 4; ++r) in.insert(in.end(), values.begin() + r, values.end());
+    in.insert(in.end(), values.begin(), values.begin() + 4);
+    for (const std::size_t length : {std::size_t{7}, std::size_t{16}, std::size_t{29}, in.size()}) {
+        std::vector<std::int16_t> out(length);
+        FloatToInt16(std::span<const float>(in).first(length), out.data());
+        for (std::size_t i = 0; i < length; ++i) {
+            const float v = std::fmax(-1.0f, std::fmin(1.0f, in[i]));
+            EXPECT_EQ(out[i], static_cast<std::int16_t>(std::lrint(v * 32767.0f))) << length << " " << in[i];
+        }
     }
     std::vector<std::int32_t> wide(in.size());
     FloatToInt24(in, wide.data());

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <vector>
 
@@ -52,6 +53,40 @@ TEST_F(EngineFixture, InstrumentsReachTheChannels) {
     Render(0);
     EXPECT_FALSE(t.drum[0].exists());
     engine->CollectGarbage();
+}
+
+TEST(SoundEngine, AFixedLinearEngineSoundsTheSameWithoutTheSincData) {
+    // An offline render's engine: the sinc data is left out of its buffers, its choice stays
+    // linear whatever it is told, and every sample is that of a changeable linear engine.
+    test::TestInstruments data;
+    const auto song = test::MakeSong();
+    std::vector<float> outs[2];
+    for (const auto choice : {SoundEngine::ResamplerChoice::Changeable, SoundEngine::ResamplerChoice::Fixed}) {
+        SoundEngine engine(*song, data, Resampler::Linear, choice);
+        engine.SetOutputRate(44100);
+        ASSERT_EQ(engine.LoadWaveBank(), 1);
+        engine.SetMelodyWave(2, 5, 0);
+        engine.LoadDrum("Bass01", 0);
+        engine.SetResampler(Resampler::Sinc);
+        engine.SetResampler(Resampler::Linear);
+        std::vector<float> out(2 * 4096, 0.0f);
+        engine.Render(out.data(), 16);
+        engine.StartPreviewNote(2, 40, 1000, 0);
+        engine.StartPreviewNote(8, 20, 1000, 0);
+        engine.Render(out.data(), 4096);
+        outs[choice == SoundEngine::ResamplerChoice::Fixed] = out;
+        if (choice == SoundEngine::ResamplerChoice::Fixed) {
+            engine.SetResampler(Resampler::Sinc);
+            EXPECT_EQ(engine.resampler(), Resampler::Linear);
+            EXPECT_TRUE(engine.channels().melody[2][3][0].buffer()->padded.empty());
+            engine.Render(out.data(), 64);  // still linear: nothing reads the missing data
+        }
+        engine.StopAllNotes();
+        engine.Render(out.data(), 16);
+        engine.CollectGarbage();
+    }
+    EXPECT_GT(*std::max_element(outs[1].begin(), outs[1].end()), 0.01f);
+    EXPECT_TRUE(outs[0] == outs[1]);
 }
 
 TEST_F(EngineFixture, PreviewsTravelToTheAudioSide) {
