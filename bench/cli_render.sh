@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The command-line render of the dense benchmark song to a 16-bit WAV (linear resampling),
+# The command-line render of the dense benchmark song to a new 16-bit WAV (linear resampling),
 # the median of RUNS runs (default 11; PIN=N runs on core N): wall and CPU time, times real
 # time, and the wall time against the engine alone on the same song and instruments
-# (bench_sound_file_render's BM_EngineOnlyDenseBuiltin/0). Prints "name value" lines.
+# (bench_sound_file_render's BM_EngineOnlyDenseBuiltin/0); then the wall time when each render
+# replaces the file of the one before (that adds the file system's deletion of the old file).
+# Prints "name value" lines.
 # Usage: bench/cli_render.sh [BUILD_DIR]
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -18,26 +20,53 @@ pin=()
   --benchmark_repetitions=5 --benchmark_out="$scratch/engine.json" --benchmark_out_format=json \
   >/dev/null 2>"$scratch/engine.err"
 
-python3 - "$scratch" "${RUNS:-11}" "$build/tavrelo-cli" "${pin[@]}" <<'PY'
-import json, resource, statistics, subprocess, sys, time, wave
+python3 - "$scratch" "${RUNS:-11}" "$build/tavrelo-cli" "${PIN:-}" <<'PY'
+import json, os, resource, statistics, subprocess, sys, time, wave
 
-scratch, runs, cli, pin = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4:]
-out = scratch + "/dense.wav"
-walls, cpus = [], []
-for _ in range(runs):
+scratch, runs, cli, core = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4]
+# Pinned from here, so the renders inherit the core without a launcher of their own.
+if core:
+    os.sched_setaffinity(0, {int(core)})
+out = scratch + "/dense"
+
+
+def render(path):
+    """Wall and CPU seconds of one render into path."""
     before = resource.getrusage(resource.RUSAGE_CHILDREN)
     start = time.perf_counter()
-    subprocess.run(pin + [cli, "render", scratch + "/dense.tav", out, "--resampler", "linear"], check=True)
-    walls.append(time.perf_counter() - start)
+    subprocess.run([cli, "render", scratch + "/dense.tav", path, "--resampler", "linear"], check=True)
+    wall = time.perf_counter() - start
     after = resource.getrusage(resource.RUSAGE_CHILDREN)
-    cpus.append(after.ru_utime - before.ru_utime + after.ru_stime - before.ru_stime)
-with wave.open(out) as w:
+    return wall, after.ru_utime - before.ru_utime + after.ru_stime - before.ru_stime
+
+
+# Each render a new file on a quiet disk: the file before is deleted and the disk's work on it
+# (write-back, discards) is let finish before the next render starts.
+def settle():
+    os.sync()
+    time.sleep(0.2)
+
+
+walls, cpus, replacing = [], [], []
+for n in range(runs):
+    settle()
+    wall, cpu = render(f"{out}-{n}.wav")
+    walls.append(wall)
+    cpus.append(cpu)
+    if n > 0:
+        os.unlink(f"{out}-{n}.wav")
+with wave.open(f"{out}-0.wav") as w:
     seconds = w.getnframes() / w.getframerate()
+os.rename(f"{out}-0.wav", out + ".wav")
+for _ in range(runs):
+    settle()
+    replacing.append(render(out + ".wav")[0])
 engine = [b for b in json.load(open(scratch + "/engine.json"))["benchmarks"] if b.get("aggregate_name") == "median"]
 wall, cpu = statistics.median(walls), statistics.median(cpus)
 print(f"cli_render_ms {wall * 1000:.2f}")
 print(f"cli_render_cpu_ms {cpu * 1000:.2f}")
 print(f"cli_times_real_time {seconds / wall:.1f}")
+print(f"cli_render_replacing_ms {statistics.median(replacing) * 1000:.2f}")
 if engine:
     engine_ms = engine[0]["real_time"] * {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[engine[0]["time_unit"]]
     print(f"engine_builtin_ms {engine_ms:.2f}")

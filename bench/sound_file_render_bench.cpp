@@ -26,15 +26,31 @@ std::string BenchFolder() {
     return dir != nullptr ? dir : "/tmp";
 }
 
-template <typename Run>
-void Measure(benchmark::State& state, double seconds, Run run) {
+// Times run() per iteration; settle() runs between iterations, untimed.
+template <typename Run, typename Settle>
+void Measure(benchmark::State& state, double seconds, Run run, Settle settle) {
     double spent = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         run();
         spent += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.PauseTiming();
+        settle();
+        state.ResumeTiming();
     }
     state.counters["times_real_time"] = seconds * static_cast<double>(state.iterations()) / spent;
+}
+
+template <typename Run>
+void Measure(benchmark::State& state, double seconds, Run run) {
+    Measure(state, seconds, run, [] {});
+}
+
+// Deletes a written file and lets the disk finish with it (write-back, discards), so that the
+// next iteration writes a new file on a quiet disk, as a render to a new name does.
+void DeleteAndSettle(const std::string& path) {
+    unlink(path.c_str());
+    sync();
 }
 
 RenderOptions OptionsFor(benchmark::State& state, std::int64_t sinc) {
@@ -80,17 +96,19 @@ void BM_EngineOnlyDenseBuiltin(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineOnlyDenseBuiltin)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// The whole file render: render, conversion, writes and the rename. Arg: as above.
+// The whole file render to a new file: render, conversion, writes and the rename. Arg: as above.
 void BM_WriteDenseWav16(benchmark::State& state) {
     const auto data = bench::BenchInstruments();
     const auto song = bench::DenseSong();
     const RenderOptions options = OptionsFor(state, state.range(0));
     const std::string path = BenchFolder() + "/tavrelo_bench_dense.wav";
     const double seconds = static_cast<double>(RenderFrameCount(*song, options)) / options.sampleRate;
-    Measure(state, seconds, [&] {
-        if (WriteSongAudio(*song, *data, options, {}, path) != AudioWriteResult::Done) state.SkipWithError("write");
-    });
-    unlink(path.c_str());
+    Measure(
+        state, seconds,
+        [&] {
+            if (WriteSongAudio(*song, *data, options, {}, path) != AudioWriteResult::Done) state.SkipWithError("write");
+        },
+        [&] { DeleteAndSettle(path); });
     // The song itself, for timing the command line on it.
     song::SaveSongFile(*song, BenchFolder() + "/tavrelo_bench_dense.tav");
 }
