@@ -25,11 +25,11 @@ namespace {
 // Direct I/O wants memory, offsets and lengths aligned to the device's blocks; a page covers
 // every device in use.
 constexpr std::size_t Alignment = 4096;
-// The pool: one block being filled, one being written, two to spare for a slow moment of the
+// The pool: one block being filled, one being written, one to spare for a slow moment of the
 // disk; each block one huge page where the system gives them (fewer page faults, and the
 // kernel pins one page per write instead of hundreds). Large blocks mean few requests and
 // interrupts per file.
-constexpr std::size_t PoolBytes = std::size_t{8} << 20;
+constexpr std::size_t PoolBytes = std::size_t{6} << 20;
 constexpr std::size_t HugePage = std::size_t{2} << 20;
 constexpr int PoolBlocks = static_cast<int>(PoolBytes / BlockFileWriter::BlockBytes);
 
