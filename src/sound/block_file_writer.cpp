@@ -22,15 +22,14 @@
 namespace tav::sound {
 
 namespace {
-// Direct I/O wants memory, offsets and lengths aligned to the device's blocks; a page covers
-// every device in use.
-constexpr std::size_t Alignment = 4096;
 // The pool: one block being filled, one being written, one to spare for a slow moment of the
 // disk; each block one huge page where the system gives them (fewer page faults, and the
 // kernel pins one page per write instead of hundreds). Large blocks mean few requests and
-// interrupts per file.
+// interrupts per file. Direct I/O wants memory, offsets and lengths aligned to the device's
+// blocks: full blocks at multiples of their size, from memory aligned to a huge page, are.
 constexpr std::size_t PoolBytes = std::size_t{6} << 20;
 constexpr std::size_t HugePage = std::size_t{2} << 20;
+static_assert(BlockFileWriter::BlockBytes % HugePage == 0 && PoolBytes % BlockFileWriter::BlockBytes == 0);
 constexpr int PoolBlocks = static_cast<int>(PoolBytes / BlockFileWriter::BlockBytes);
 
 struct FreeAligned {
