@@ -127,11 +127,17 @@ void BM_WriteDenseStems(benchmark::State& state) {
         jobs.push_back({static_cast<std::uint16_t>(1u << t), path});
     }
     const double seconds = static_cast<double>(RenderFrameCount(*song, options)) / options.sampleRate;
-    Measure(state, seconds, [&] {
-        if (RenderStems(*song, *data, options, {}, jobs, {}, static_cast<int>(state.range(0))) != AudioWriteResult::Done)
-            state.SkipWithError("stems");
-    });
-    for (const StemJob& job : jobs) unlink(job.path.c_str());
+    Measure(
+        state, seconds,
+        [&] {
+            if (RenderStems(*song, *data, options, {}, jobs, {}, static_cast<int>(state.range(0))) !=
+                AudioWriteResult::Done)
+                state.SkipWithError("stems");
+        },
+        [&] {
+            for (const StemJob& job : jobs) unlink(job.path.c_str());
+            sync();
+        });
 }
 BENCHMARK(BM_WriteDenseStems)
     ->Args({1, 0})
