@@ -16,14 +16,19 @@ end_session() {
   rm -rf "$scratch"
 }
 
-# Starts Xvfb on the first free display; sets DISPLAY and xvfb_pid.
+# Starts Xvfb on a free display (the server picks it, so sessions started side by side never
+# take the same one); sets DISPLAY and xvfb_pid.
 start_xvfb() {
-  local size="${1:-1920x1080}" n
-  for n in $(seq 90 200); do
-    [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] || break
-  done
-  Xvfb ":$n" -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
+  local size="${1:-1920x1080}" n=""
+  local number="$scratch/xvfb-display"
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$number" >/dev/null 2>&1 &
   xvfb_pid=$!
+  for _ in $(seq 500); do
+    n="$(head -n 1 "$number" 2>/dev/null)" || true
+    [[ -n "$n" ]] && break
+    sleep 0.01
+  done
+  [[ -n "$n" ]] || { echo "Xvfb did not start" >&2; return 1; }
   export DISPLAY=":$n"
   for _ in $(seq 200); do
     xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
