@@ -124,9 +124,10 @@ struct AudioFileWriter::State {
     bool failed = false;
     int openError = SF_ERR_NO_ERROR;
     // 16-bit samples of a WAV file are its bytes: they are converted straight into the file's
-    // blocks. Other files' samples wait in one of these, sized to BufferFrames frames at Open;
-    // `filled` samples are in it.
+    // blocks and wait there. Other files' samples wait in one of these, sized to BufferFrames
+    // frames at Open. `filled` samples are waiting.
     bool inPlace = false;
+    bool started = false;  // libsndfile has written samples (and with them its final header)
     std::vector<float> pending;
     std::vector<std::int16_t> shorts;
     std::vector<std::int32_t> ints;
@@ -213,7 +214,13 @@ bool AudioFileWriter::Flush() {
     sf_count_t done = 0;
     if (count > 0) {
         switch (s.kind) {
-        case WriteKind::Short: done = sf_write_short(s.file, s.shorts.data(), count); break;
+        case WriteKind::Short: {
+            // In place, the samples wait where the file's next bytes go.
+            const std::int16_t* from = s.inPlace ? reinterpret_cast<const std::int16_t*>(s.sink->Room().data())
+                                                 : s.shorts.data();
+            done = sf_write_short(s.file, from, count);
+            break;
+        }
         case WriteKind::Int: done = sf_write_int(s.file, s.ints.data(), count); break;
         case WriteKind::Float:
             if (s.clamp)
@@ -251,23 +258,32 @@ void Copy(std::span<const float> in, float* out) { std::copy(in.begin(), in.end(
 bool AudioFileWriter::WriteShorts(std::span<const float> samples) {
     State& s = *state_;
     while (!samples.empty()) {
-        // Converted in place where the file's next bytes go, so libsndfile's write of them
-        // (16-bit samples of this machine's byte order go out as they are) copies nothing; at
-        // a block's end, through a small buffer. (Only for WAV: an encoder would write its
-        // output over samples it has not read yet.)
+        // Converted in place where the file's next bytes go, and handed to libsndfile once a
+        // block's room is full: its write of them (16-bit samples of this machine's byte order
+        // go out as they are) then copies nothing. `filled` samples wait there. At a block's
+        // end, and for the first samples (before which libsndfile writes its header again, a
+        // longer one with tags), through a small buffer. (Only for WAV: an encoder would write
+        // its output over samples it has not read yet.)
         const std::span<std::byte> room = s.sink->Room();
-        std::size_t take = std::min(samples.size(), room.size() / sizeof(std::int16_t)) & ~std::size_t{1};
-        std::int16_t spill[64];
-        std::int16_t* out = reinterpret_cast<std::int16_t*>(room.data());
-        if (take == 0 || reinterpret_cast<std::uintptr_t>(out) % alignof(std::int16_t) != 0) {
-            take = std::min(samples.size(), std::size(spill));
-            out = spill;
+        auto* at = reinterpret_cast<std::int16_t*>(room.data());
+        const std::size_t capacity = room.size() / sizeof(std::int16_t) & ~std::size_t{1};
+        if (s.started && capacity > s.filled && reinterpret_cast<std::uintptr_t>(at) % alignof(std::int16_t) == 0) {
+            const std::size_t take = std::min(samples.size(), capacity - s.filled);
+            FloatToInt16(samples.first(take), at + s.filled);
+            s.filled += take;
+            samples = samples.subspan(take);
+            if (s.filled == capacity && !Flush()) return false;
+            continue;
         }
-        FloatToInt16(samples.first(take), out);
-        if (sf_write_short(s.file, out, static_cast<sf_count_t>(take)) != static_cast<sf_count_t>(take)) {
+        if (!Flush()) return false;
+        std::int16_t spill[64];
+        const std::size_t take = std::min(samples.size(), std::size(spill));
+        FloatToInt16(samples.first(take), spill);
+        if (sf_write_short(s.file, spill, static_cast<sf_count_t>(take)) != static_cast<sf_count_t>(take)) {
             s.failed = true;
             return false;
         }
+        s.started = true;
         samples = samples.subspan(take);
     }
     return true;

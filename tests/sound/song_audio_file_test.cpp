@@ -158,31 +158,37 @@ TEST_F(AudioFileFixture, A16BitWavKeepsTheCanonicalLayoutAndTheFormatsCarryTags)
 }
 
 TEST_F(AudioFileFixture, AWriterToldOfMoreFramesThanComeWritesOnlyThoseThatCame) {
-    // Over a MiB of samples, so disk writes are started while writing, and space reserved for
-    // far more frames than arrive: the file holds exactly what was written.
-    constexpr std::int64_t written = 300000;
+    // Several of the writer's blocks of samples, in pieces that do not divide them, and space
+    // reserved for far more frames than arrive: the file holds exactly what was written. With
+    // a tag the header is longer, so a block ends in the middle of a frame.
+    constexpr std::int64_t written = 1100000;
     std::vector<float> samples(static_cast<std::size_t>(written) * 2);
     for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<float>(i % 2000) / 1000.0f - 1.0f;
-    const std::string path = Path("short.wav");
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    ASSERT_GE(fd, 0);
-    {
-        AudioFileWriter writer;
-        ASSERT_TRUE(writer.Open(fd, AudioFormat::Wav, SampleBits::Int16, 48000, {}));
-        writer.ExpectFrames(written * 4);
-        for (std::size_t at = 0; at < samples.size(); at += 6000)
-            ASSERT_TRUE(writer.Write(std::span<const float>(samples).subspan(at, 6000)));
-        ASSERT_TRUE(writer.Close());
-    }
-    ::close(fd);
-    EXPECT_EQ(fs::file_size(path), 44 + static_cast<std::uintmax_t>(written) * 4);
-    const ReadBack r = Read(path);
-    ASSERT_EQ(r.info.frames, written);
     std::vector<std::int16_t> as16(samples.size());
     FloatToInt16(samples, as16.data());
-    std::size_t differ = 0;
-    for (std::size_t i = 0; i < samples.size(); ++i) differ += r.ints[i] != std::int32_t{as16[i]} * 65536;
-    EXPECT_EQ(differ, 0u);
+    for (const AudioTags& tags : {AudioTags{}, AudioTags{"Odd", ""}}) {
+        const std::string path = Path(tags.title.empty() ? "short.wav" : "tagged.wav");
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0);
+        {
+            AudioFileWriter writer;
+            ASSERT_TRUE(writer.Open(fd, AudioFormat::Wav, SampleBits::Int16, 48000, tags));
+            writer.ExpectFrames(written * 4);
+            for (std::size_t at = 0; at < samples.size(); at += 6000)
+                ASSERT_TRUE(writer.Write(std::span<const float>(samples).subspan(at, std::min<std::size_t>(6000, samples.size() - at))));
+            ASSERT_TRUE(writer.Close());
+        }
+        ::close(fd);
+        if (tags.title.empty()) {
+            EXPECT_EQ(fs::file_size(path), 44 + static_cast<std::uintmax_t>(written) * 4);
+        }
+        const ReadBack r = Read(path);
+        ASSERT_EQ(r.info.frames, written) << path;
+        EXPECT_EQ(r.title, tags.title);
+        std::size_t differ = 0;
+        for (std::size_t i = 0; i < samples.size(); ++i) differ += r.ints[i] != std::int32_t{as16[i]} * 65536;
+        EXPECT_EQ(differ, 0u) << path;
+    }
 }
 
 TEST(AudioTags, TheMidiTitleAndAuthorTagTheFileUnlessStillThePlaceholders) {
