@@ -3,7 +3,9 @@
 # Runs every benchmark named in bench/goals.txt once and prints one table: figure, value,
 # goal, verdict. Usage: bench/run.sh [BUILD_DIR]   (build with -DTAVRELO_BENCH=ON first)
 #   QUICK=1 leaves out the scripts that take a minute (CPU use);
-#   PIN=N runs the benchmark programs on core N (taskset), as paired measurements are made.
+#   PIN=N runs the benchmark programs on core N (taskset), as paired measurements are made;
+#   a program named "NAME@all-cores" in goals.txt is NAME run again on every core (for the
+#   figures of work spread over threads), with only the benchmarks of those rows.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 build="$(cd "${1:-$here/../build}" && pwd)"
@@ -15,7 +17,22 @@ pin=()
 
 programs="$(grep -v '^#' "$goals" | awk -F'|' 'NF >= 6 { gsub(/ /, "", $2); print $2 }' | awk '!seen[$0]++')"
 for program in $programs; do
-  if [[ "$program" == *.sh ]]; then
+  if [[ "$program" == *@all-cores ]]; then
+    base="${program%@all-cores}"
+    [[ -x "$build/$base" ]] || continue
+    echo "-- $program" >&2
+    # The rows' benchmark names, each matched whole.
+    filter="$(python3 -c '
+import re, sys
+names = []
+for line in open(sys.argv[1]):
+    parts = [p.strip() for p in line.split("|")]
+    if not line.startswith("#") and len(parts) >= 6 and parts[1].replace(" ", "") == sys.argv[2]:
+        names += [n.strip() for n in parts[2].split(" vs ")]
+print("|".join("^" + re.escape(n) + "$" for n in names))' "$goals" "$program")"
+    "$build/$base" --benchmark_filter="$filter" --benchmark_out="$out/$program.json" --benchmark_out_format=json \
+      >/dev/null 2>"$out/$program.err" || echo "   $program failed" >&2
+  elif [[ "$program" == *.sh ]]; then
     [[ -n "${QUICK:-}" && "$program" == cpu_use.sh ]] && continue
     echo "-- $program" >&2
     "$here/$program" "$build" >"$out/$program.txt" 2>"$out/$program.err" || echo "   $program failed" >&2
