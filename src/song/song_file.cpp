@@ -185,14 +185,28 @@ std::vector<std::uint8_t> EncodeSongFile(const SongBlock& song) {
         out.push_back(track.pipi);
         Put16(out, static_cast<std::uint16_t>(counts[t]));
     }
+    // The five columns of each track, written in one walk of its list.
+    std::size_t at = out.size();
+    out.resize(at + 8 * total);
     for (int t = 0; t < TrackCount; ++t) {
-        if (counts[t] == 0) continue;
-        const Track& track = song.tracks[static_cast<std::size_t>(t)];
-        ForEachEvent(track, [&out](const Note& e) { Put32(out, e.x); });
-        ForEachEvent(track, [&out](const Note& e) { out.push_back(e.key); });
-        ForEachEvent(track, [&out](const Note& e) { out.push_back(e.length); });
-        ForEachEvent(track, [&out](const Note& e) { out.push_back(e.volume); });
-        ForEachEvent(track, [&out](const Note& e) { out.push_back(e.pan); });
+        const auto n = static_cast<std::size_t>(counts[t]);
+        std::uint8_t* x = out.data() + at;
+        std::uint8_t* key = x + 4 * n;
+        std::uint8_t* length = key + n;
+        std::uint8_t* volume = length + n;
+        std::uint8_t* pan = volume + n;
+        std::size_t i = 0;
+        ForEachEvent(song.tracks[static_cast<std::size_t>(t)], [&](const Note& e) {
+            if (i == n) return;  // the same walk as the count's: never more
+            const auto v = static_cast<std::uint32_t>(e.x);
+            for (int b = 0; b < 4; ++b) x[4 * i + static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(v >> (8 * b));
+            key[i] = e.key;
+            length[i] = e.length;
+            volume[i] = e.volume;
+            pan[i] = e.pan;
+            ++i;
+        });
+        at += 8 * n;
     }
     return out;
 }
