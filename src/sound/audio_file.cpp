@@ -215,10 +215,14 @@ bool AudioFileWriter::Flush() {
     if (count > 0) {
         switch (s.kind) {
         case WriteKind::Short: {
-            // In place, the samples wait where the file's next bytes go.
-            const std::int16_t* from = s.inPlace ? reinterpret_cast<const std::int16_t*>(s.sink->Room().data())
-                                                 : s.shorts.data();
-            done = sf_write_short(s.file, from, count);
+            // In place, the samples wait where the file's next bytes go (no room there any
+            // more: a write of the file has failed meanwhile).
+            const std::span<std::byte> room = s.sink->Room();
+            if (!s.inPlace) {
+                done = sf_write_short(s.file, s.shorts.data(), count);
+            } else if (room.size() >= s.filled * sizeof(std::int16_t)) {
+                done = sf_write_short(s.file, reinterpret_cast<const std::int16_t*>(room.data()), count);
+            }
             break;
         }
         case WriteKind::Int: done = sf_write_int(s.file, s.ints.data(), count); break;
