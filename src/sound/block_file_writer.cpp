@@ -77,10 +77,9 @@ struct BlockFileWriter::Shared {
     };
     std::mutex mutex;
     std::condition_variable work;     // the writer thread waits here for jobs
-    std::condition_variable written;  // the caller waits here for a free block or an idle writer
+    std::condition_variable written;  // the caller waits here for a free block
     std::deque<Job> jobs;
     std::vector<std::byte*> free;
-    bool busy = false;     // a job is being written
     bool stop = false;     // no more jobs come: the thread ends once the queue is empty
     bool abandon = false;  // the file is given up: queued jobs are dropped
     bool direct = false;   // the descriptor has O_DIRECT set (the writer thread's, under the lock)
@@ -95,7 +94,6 @@ struct BlockFileWriter::Shared {
             work.wait(lock, [&] { return !jobs.empty() || stop; });
             if (jobs.empty() || abandon) break;
             const Job job = jobs.front();
-            busy = true;
             bool useDirect = direct;
             lock.unlock();
             int failed = error.load() != 0 ? 0 : WriteAll(fd, job.block, BlockBytes, job.offset);
@@ -115,11 +113,8 @@ struct BlockFileWriter::Shared {
             if (failed != 0 && error.load() == 0) error.store(failed);
             jobs.pop_front();
             free.push_back(job.block);
-            busy = false;
             written.notify_all();
         }
-        busy = false;
-        written.notify_all();
     }
 };
 
