@@ -8,18 +8,10 @@
 #include <cstdint>
 
 #include "editor/render_inputs.h"
+#include "ui/scroll_repaint.h"
 #include "ui/view_pictures.h"
 
 namespace tav::ui {
-
-// What a redraw after a horizontal scroll changed: either the whole client area, or the note
-// area moved by `shift` px to the left (negative: to the right) with `rects` painted afresh.
-struct ScrollRepaint {
-    bool whole = true;
-    int shift = 0;
-    int count = 0;
-    std::array<QRect, 2> rects;
-};
 
 // Owns the back buffer and the strips. UI thread only.
 class PianoRollRenderer {
@@ -73,10 +65,15 @@ private:
     QImage backBuffer_;
     DrawnState drawn_;
     int ring_ = 0;
-    // Per track the first event at or after the smaller scrollX of the last scroll less 256
-    // steps (NoLink: none), so that a scroll does not walk each list from its start. Valid
-    // from a scroll to the next whole redraw.
+    // Per track an event at or before the first one at or after the smaller scrollX of the last
+    // scroll in list order (that first one, or the track's last event when none is at or after
+    // it), so that a scroll walks only the events it passes. Valid from a scroll to the next
+    // whole redraw.
     void MoveCursors(const editor::RenderInputs& in, int sx);
+    // Adds the places that differ between the picture drawn at oldScrollX, moved along, and a
+    // redraw at the view's scrollX: what is drawn at fixed places across the keyboard's edge,
+    // and the notes reaching in from the left that only one of the two draws.
+    void AddLeftEdgeChanges(const editor::RenderInputs& in, int oldScrollX, int shift, ScrollRepaint& r) const;
     std::array<int, song::TrackCount> cursors_{};
     bool cursorsValid_ = false;
     QImage gridStrip_;
