@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "ui/large_picture.h"
 #include "ui/picture_copy.h"
 
 namespace tav::ui {
@@ -356,8 +357,7 @@ void PianoRollRenderer::AddLeftEdgeChanges(const editor::RenderInputs& in, int o
 
 void PianoRollRenderer::EnsureBackBuffer(int w, int h) {
     if (backBuffer_.width() >= w && backBuffer_.height() >= h) return;
-    QImage grown(std::max(w, backBuffer_.width()), std::max(h, backBuffer_.height()),
-                 QImage::Format_RGB32);
+    QImage grown = LargePicture(std::max(w, backBuffer_.width()), std::max(h, backBuffer_.height()));
     if (grown.isNull()) return;
     grown.fill(Qt::black);
     backBuffer_ = grown;
