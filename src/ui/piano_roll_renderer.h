@@ -33,8 +33,9 @@ public:
     // Redraws the whole client area of the back buffer. Does nothing while a redraw runs.
     void RedrawView(const ViewBitmaps& pictures, const editor::RenderInputs& in);
     // The picture after a change of scrollX alone: the ring is turned so that what is drawn
-    // moves along, and only the columns it does not serve are painted, with the same result as
-    // RedrawView. Anything else changed since the last redraw (or a scroll by the width)
+    // moves along, and only what it does not serve is painted (the uncovered columns, and near
+    // the keyboard's edge the rows of what is drawn at fixed places and of the notes reaching
+    // in from the left), with the same result as RedrawView. Anything else changed since the last redraw (or a scroll by the width)
     // redraws the whole area.
     // Edits of the song must go through RedrawView: the notes are not compared.
     ScrollRepaint RedrawScrolled(const ViewBitmaps& pictures, const editor::RenderInputs& in);
