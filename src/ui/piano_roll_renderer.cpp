@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "ui/large_picture.h"
 #include "ui/picture_copy.h"
 
 namespace tav::ui {
@@ -46,28 +47,33 @@ struct Frame {
     const editor::RenderInputs& in;
     int w, h, W, s, sx, sy;
     int keysTop;   // y of the top key row at scrollY 0
-    int clipLeft;  // pieces that end left of this x are skipped
+    int clipLeft;   // pieces that end left of this x are skipped
+    int clipRight;  // and pieces that start right of this one
     PictureView music, note, number, pan;
-    // Per track an event at or before the first at or after sx, from which to look for it
-    // (NoLink: from the first event); see TrackCursors.
+    // Per track an event at or before the first at or after sx in list order, from which to
+    // look for it (NoLink: from the first event).
     const std::array<int, song::TrackCount>* cursors = nullptr;
 };
 
-// The first event of track at or after step, looked for from `from` (an event left of it, or
-// NoLink for the start of the list).
-int FirstEventFrom(const song::Track& track, int from, int step) {
-    if (from == NoLink) return song::FirstEventAtOrAfter(track, step);
-    int e = from;
-    for (int guard = 0; e != NoLink && track.pool[static_cast<std::size_t>(e)].x < step && guard < song::NoteCapacity;
-         ++guard)
-        e = track.pool[static_cast<std::size_t>(e)].next;
+// Where a redraw at step sx starts drawing a track: the event before its first event at or
+// after sx (before its last event when none is), further back over events without a key, so
+// that the one keyed note reaching in from the left is drawn. `from` is an event at or before
+// that first event in list order (NoLink: the list's start). NoLink for an empty track.
+int StartEvent(const song::Track& track, int from, int sx) {
+    if (track.first == NoLink) return NoLink;
+    auto at = [&](int r) -> const song::Note& { return track.pool[static_cast<std::size_t>(r)]; };
+    int e = from == NoLink ? track.first : from;
+    for (int guard = 0; at(e).x < sx && at(e).next != NoLink && guard < song::NoteCapacity; ++guard) e = at(e).next;
+    if (at(e).prev != NoLink) e = at(e).prev;
+    for (int guard = 0; at(e).key == NoValue && at(e).prev != NoLink && guard < song::NoteCapacity; ++guard)
+        e = at(e).prev;
     return e;
 }
 
 Frame MakeFrame(Blitter& out, const ViewBitmaps& pictures, const editor::RenderInputs& in, int w, int h, int s,
-                int clipLeft = 0) {
+                int clipLeft = 0, int clipRight = 1 << 30) {
     const editor::ViewState& v = *in.view;
-    return Frame{out, in, w, h, std::max(v.noteWidth, 1), s, v.scrollX, v.scrollY, v.keysTop, clipLeft,
+    return Frame{out, in, w, h, std::max(v.noteWidth, 1), s, v.scrollX, v.scrollY, v.keysTop, clipLeft, clipRight,
                  PictureView(pictures[PictureMusic]), PictureView(pictures[PictureNote]),
                  PictureView(pictures[PictureNumber]), PictureView(pictures[PicturePan])};
 }
@@ -79,18 +85,7 @@ void DrawTrack(const Frame& f, int t, TrackLayer layer) {
     const auto& pool = track.pool;
     auto at = [&](int r) -> const song::Note& { return pool[static_cast<std::size_t>(r)]; };
 
-    // Start one keyed event before the first event in view, so a note reaching in is drawn.
-    int e = f.cursors ? FirstEventFrom(track, (*f.cursors)[static_cast<std::size_t>(t)], f.sx)
-                      : song::FirstEventAtOrAfter(track, f.sx);
-    if (e == NoLink) {
-        e = track.first;
-        for (int guard = 0; at(e).next != NoLink && guard < song::NoteCapacity; ++guard)
-            e = at(e).next;
-    }
-    if (at(e).prev != NoLink) e = at(e).prev;
-    for (int guard = 0; at(e).key == NoValue && at(e).prev != NoLink && guard < song::NoteCapacity;
-         ++guard)
-        e = at(e).prev;
+    int e = StartEvent(track, f.cursors ? (*f.cursors)[static_cast<std::size_t>(t)] : NoLink, f.sx);
 
     const bool melody = t < song::MelodyTrackCount;
     const int d = (layer != TrackLayer::Current && melody && f.in.flags.slideOverlap) ? SlideOffset(t) : 0;
@@ -99,7 +94,8 @@ void DrawTrack(const Frame& f, int t, TrackLayer layer) {
         const song::Note& n = at(e);
         // In 64 bits: a step far from scrollX times the width would wrap around into the view.
         const std::int64_t far = (std::int64_t{n.x} - f.sx) * f.W + editor::KeyColumnWidth;
-        if (far > f.w) break;
+        // Nothing of an event reaches left of its x less a column.
+        if (far > f.w || far > f.clipRight) break;
         if (far < FarLeft) continue;
         const int x = static_cast<int>(far);
         // Nothing of this event reaches the area being drawn (tails, a head up to 16 px, marks).
@@ -155,7 +151,10 @@ void DrawSelectionBar(const Frame& f) {
     const std::int64_t xe = (std::int64_t{sel.to} - f.sx) * f.W + editor::KeyColumnWidth;
     const int y = f.h - 13;
     const int setY = (sel.allTracks || sel.track == f.in.song->currentTrack) ? 176 : 192;
-    for (int x = editor::KeyColumnWidth; x <= f.w + f.W; x += f.W) {
+    // A piece reaches from a column left of its x to 16 px right of it.
+    int x = editor::KeyColumnWidth;
+    if (f.clipLeft - 16 > x) x += (f.clipLeft - 16 - x) / f.W * f.W;
+    for (; x <= f.w + f.W && x <= f.clipRight; x += f.W) {
         int px = -1, py = setY;
         if (x == xs) {
             if (x == xe) { px = 32; py = 144; } else { px = 0; }
@@ -207,27 +206,30 @@ void DrawMeasureLines(Blitter& out, const PictureView& tiles, int srcY, int dstY
         if (x + W > 0) out.Copy(static_cast<int>(x), dstY, tiles, 64, srcY, W, height);
 }
 
-// The x up to which events that start left of step sx may draw into the note area (64 when
-// none does). Only one of them is drawn by a redraw, so these columns depend on sx beyond a
-// plain shift. Each track is read from its cursor: events left of it end before sx.
-int LeftReach(const editor::RenderInputs& in, int sx, const std::array<int, song::TrackCount>& cursors) {
-    const int W = std::max(in.view->noteWidth, 1);
-    const bool drumCurrent = in.song->currentTrack >= song::MelodyTrackCount;
-    std::int64_t reach = editor::KeyColumnWidth;
-    for (int t = 0; t < song::TrackCount; ++t) {
-        if (!in.flags.drawDouble && (t >= song::MelodyTrackCount) != drumCurrent) continue;
-        const song::Track& track = in.song->track(t);
-        const int cursor = cursors[static_cast<std::size_t>(t)];
-        int e = cursor == NoLink ? track.first : cursor;
-        for (int guard = 0; e != NoLink && guard < song::NoteCapacity; ++guard) {
-            const song::Note& n = track.pool[static_cast<std::size_t>(e)];
-            if (n.x >= sx) break;
-            const std::int64_t x = (std::int64_t{n.x} - sx) * W + editor::KeyColumnWidth;
-            reach = std::max(reach, x + std::max<std::int64_t>(std::int64_t{n.length} * W, 16));
-            e = n.next;
-        }
+// Adds where the events of track t from a up to b (exclusive, in list order), all left of the
+// view's scrollX, are drawn at it in `layer`: the rows of each head and its tail.
+void AddEventPlaces(const editor::RenderInputs& in, int t, TrackLayer layer, int a, int b, ScrollRepaint& r) {
+    const editor::ViewState& v = *in.view;
+    const int W = std::max(v.noteWidth, 1), w = v.clientWidth, h = v.clientHeight;
+    const song::Track& track = in.song->track(t);
+    auto at = [&](int i) -> const song::Note& { return track.pool[static_cast<std::size_t>(i)]; };
+    const bool melody = t < song::MelodyTrackCount;
+    const int d = (layer != TrackLayer::Current && melody && in.flags.slideOverlap) ? SlideOffset(t) : 0;
+    const int laneTop = h - 162;
+    const QRect area(editor::KeyColumnWidth, 0, std::max(w - editor::KeyColumnWidth, 0), h);
+    for (int e = a, guard = 0; e != b && e != NoLink && guard < song::NoteCapacity; ++guard, e = at(e).next) {
+        const song::Note& n = at(e);
+        const std::int64_t far = (std::int64_t{n.x} - v.scrollX) * W + editor::KeyColumnWidth;
+        if (far > w) break;
+        if (far < FarLeft) continue;
+        const int x = static_cast<int>(far);
+        const int end = static_cast<int>(std::min<std::int64_t>(far + std::max(n.length * W, 16), w));
+        if (end <= editor::KeyColumnWidth) continue;
+        // Its marks are as wide as a step at most: they end at the keyboard's edge.
+        if (n.key == NoValue) continue;
+        const int y = v.keysTop + (95 - n.key - v.scrollY) * editor::RowHeight;
+        if (y >= 0 && y < laneTop) r.Add(QRect(x - 1, y + 2 + d, end - x + 1, HeadHeight).intersected(area));
     }
-    return static_cast<int>(std::min<std::int64_t>(reach, 1 << 30));
 }
 
 }  // namespace
@@ -289,22 +291,12 @@ ScrollRepaint PianoRollRenderer::RedrawScrolled(const ViewBitmaps& pictures, con
     // The note area is a ring: turning it by d moves every column without copying a pixel.
     const int ringWidth = RingWidth();
     ring_ = ((ring_ + d) % ringWidth + ringWidth) % ringWidth;
-    // Left columns painted afresh: where a held key's glow reaches past the keyboard, where a
-    // digit or a repeat mark is cut at the keyboard's edge, where notes from the left of the
-    // view (old or new) may reach, and the columns uncovered by a scroll to the left.
     MoveCursors(in, std::min(now.scrollX, drawn_.scrollX));
-    std::int64_t leftEnd = editor::KeyColumnWidth + 32;
-    leftEnd = std::max<std::int64_t>(leftEnd, LeftReach(in, now.scrollX, cursors_));
-    leftEnd = std::max<std::int64_t>(leftEnd, std::int64_t{LeftReach(in, drawn_.scrollX, cursors_)} - d);
-    if (d < 0) leftEnd = std::max<std::int64_t>(leftEnd, editor::KeyColumnWidth - std::int64_t{d});
-    const int rightStart = d > 0 ? w - d : w;
-    const int left = static_cast<int>(std::min<std::int64_t>(leftEnd, w));
-    if (left >= rightStart) {
-        r.rects[r.count++] = QRect(editor::KeyColumnWidth, 0, noteArea, h);
-    } else {
-        r.rects[r.count++] = QRect(editor::KeyColumnWidth, 0, left - editor::KeyColumnWidth, h);
-        if (rightStart < w) r.rects[r.count++] = QRect(rightStart, 0, w - rightStart, h);
-    }
+    if (d > 0)
+        r.Add(QRect(w - d, 0, d, h));
+    else
+        r.Add(QRect(editor::KeyColumnWidth, 0, -d, h));
+    AddLeftEdgeChanges(in, drawn_.scrollX, d, r);
     for (int i = 0; i < r.count; ++i) Paint(pictures, in, r.rects[static_cast<std::size_t>(i)]);
     drawn_ = now;
     busy_ = false;
@@ -312,29 +304,60 @@ ScrollRepaint PianoRollRenderer::RedrawScrolled(const ViewBitmaps& pictures, con
 }
 
 void PianoRollRenderer::MoveCursors(const editor::RenderInputs& in, int sx) {
-    // No note is longer than 255 steps: events more than that left of sx never reach it.
-    const int target = sx - 256;
     for (int t = 0; t < song::TrackCount; ++t) {
         const song::Track& track = in.song->track(t);
+        auto at = [&](int i) -> const song::Note& { return track.pool[static_cast<std::size_t>(i)]; };
         int& c = cursors_[static_cast<std::size_t>(t)];
-        if (!cursorsValid_ || c == NoLink) {
-            c = song::FirstEventAtOrAfter(track, target);
-        } else {
-            for (int guard = 0; guard < song::NoteCapacity; ++guard) {
-                const int prev = track.pool[static_cast<std::size_t>(c)].prev;
-                if (prev == NoLink || track.pool[static_cast<std::size_t>(prev)].x < target) break;
-                c = prev;
-            }
-            c = FirstEventFrom(track, c, target);
-        }
+        if (!cursorsValid_ || c == NoLink) c = track.first;
+        if (c == NoLink) continue;
+        for (int guard = 0; at(c).prev != NoLink && at(at(c).prev).x >= sx && guard < song::NoteCapacity; ++guard)
+            c = at(c).prev;
+        for (int guard = 0; at(c).x < sx && at(c).next != NoLink && guard < song::NoteCapacity; ++guard)
+            c = at(c).next;
     }
     cursorsValid_ = true;
 }
 
+void PianoRollRenderer::AddLeftEdgeChanges(const editor::RenderInputs& in, int oldScrollX, int shift,
+                                           ScrollRepaint& r) const {
+    const editor::ViewState& v = *in.view;
+    const int w = v.clientWidth, h = v.clientHeight;
+    // Drawn at fixed places, cut at the keyboard's edge or reaching past it: digits and repeat
+    // marks (each drawn whole or not at all), a held key's glow (32 px past the edge). A scroll
+    // to the right brings their old place along with it.
+    const int bandRight = std::min(editor::KeyColumnWidth + 32 + std::max(-shift, 0), w);
+    const auto band = [&](int top, int rows) {
+        r.Add(QRect(editor::KeyColumnWidth, top, bandRight - editor::KeyColumnWidth, rows).intersected(QRect(0, 0, w, h)));
+    };
+    band(0, 12);
+    if (h > 550) band(h - 172, 12);
+    band(h > 550 ? h - 184 : h - 172, 12);
+    if (in.heldKeys)
+        for (int k = 0; k < editor::KeyCount; ++k)
+            if ((*in.heldKeys)[static_cast<std::size_t>(k)]) band(KeyTop(v, k), editor::RowHeight);
+    // Of the notes that start left of the view a redraw draws one a track (the keyed one
+    // nearest): those drawn by only one of the two pictures.
+    const bool drumCurrent = in.song->currentTrack >= song::MelodyTrackCount;
+    for (int t = 0; t < song::TrackCount; ++t) {
+        const bool currentGroup = (t >= song::MelodyTrackCount) == drumCurrent;
+        if (!currentGroup && !in.flags.drawDouble) continue;
+        const TrackLayer layer = !currentGroup                    ? TrackLayer::Dimmed
+                                 : t == in.song->currentTrack ? TrackLayer::Current
+                                                              : TrackLayer::Other;
+        const song::Track& track = in.song->track(t);
+        const int from = cursors_[static_cast<std::size_t>(t)];
+        const int was = StartEvent(track, from, oldScrollX), is = StartEvent(track, from, v.scrollX);
+        if (was == is) continue;
+        if (shift > 0)
+            AddEventPlaces(in, t, layer, was, is, r);
+        else
+            AddEventPlaces(in, t, layer, is, was, r);
+    }
+}
+
 void PianoRollRenderer::EnsureBackBuffer(int w, int h) {
     if (backBuffer_.width() >= w && backBuffer_.height() >= h) return;
-    QImage grown(std::max(w, backBuffer_.width()), std::max(h, backBuffer_.height()),
-                 QImage::Format_RGB32);
+    QImage grown = LargePicture(std::max(w, backBuffer_.width()), std::max(h, backBuffer_.height()));
     if (grown.isNull()) return;
     grown.fill(Qt::black);
     backBuffer_ = grown;
@@ -407,7 +430,7 @@ void PianoRollRenderer::PaintPart(const ViewBitmaps& pictures, const editor::Ren
     const int w = v.clientWidth, h = v.clientHeight;
     const int s = std::max(in.song->beatsPerMeasure * in.song->stepsPerBeat, 1);
     Blitter out(backBuffer_, clip, shift);
-    Frame f = MakeFrame(out, pictures, in, w, h, s, clip.left());
+    Frame f = MakeFrame(out, pictures, in, w, h, s, clip.left(), clip.left() + clip.width());
     if (cursorsValid_) f.cursors = &cursors_;
     const int x0 = editor::KeyColumnWidth - (f.sx % s) * f.W;
     const int y0 = f.keysTop - (f.sy % 12) * editor::RowHeight;
@@ -503,7 +526,7 @@ void PianoRollRenderer::RedrawSelectionRow(const ViewBitmaps& pictures, const ed
             if (beatStrips_)
                 DrawMeasureLines(out, PictureView(pictures[PicturePan]), 144, h - 16, 16, x0, s, W, w);
         }
-        DrawSelectionBar(MakeFrame(out, pictures, in, w, h, s, parts[i].left()));
+        DrawSelectionBar(MakeFrame(out, pictures, in, w, h, s, parts[i].left(), parts[i].left() + parts[i].width()));
     }
 }
 

@@ -8,18 +8,10 @@
 #include <cstdint>
 
 #include "editor/render_inputs.h"
+#include "ui/scroll_repaint.h"
 #include "ui/view_pictures.h"
 
 namespace tav::ui {
-
-// What a redraw after a horizontal scroll changed: either the whole client area, or the note
-// area moved by `shift` px to the left (negative: to the right) with `rects` painted afresh.
-struct ScrollRepaint {
-    bool whole = true;
-    int shift = 0;
-    int count = 0;
-    std::array<QRect, 2> rects;
-};
 
 // Owns the back buffer and the strips. UI thread only.
 class PianoRollRenderer {
@@ -41,8 +33,9 @@ public:
     // Redraws the whole client area of the back buffer. Does nothing while a redraw runs.
     void RedrawView(const ViewBitmaps& pictures, const editor::RenderInputs& in);
     // The picture after a change of scrollX alone: the ring is turned so that what is drawn
-    // moves along, and only the columns it does not serve are painted, with the same result as
-    // RedrawView. Anything else changed since the last redraw (or a scroll by the width)
+    // moves along, and only what it does not serve is painted (the uncovered columns, and near
+    // the keyboard's edge the rows of what is drawn at fixed places and of the notes reaching
+    // in from the left), with the same result as RedrawView. Anything else changed since the last redraw (or a scroll by the width)
     // redraws the whole area.
     // Edits of the song must go through RedrawView: the notes are not compared.
     ScrollRepaint RedrawScrolled(const ViewBitmaps& pictures, const editor::RenderInputs& in);
@@ -73,10 +66,15 @@ private:
     QImage backBuffer_;
     DrawnState drawn_;
     int ring_ = 0;
-    // Per track the first event at or after the smaller scrollX of the last scroll less 256
-    // steps (NoLink: none), so that a scroll does not walk each list from its start. Valid
-    // from a scroll to the next whole redraw.
+    // Per track an event at or before the first one at or after the smaller scrollX of the last
+    // scroll in list order (that first one, or the track's last event when none is at or after
+    // it), so that a scroll walks only the events it passes. Valid from a scroll to the next
+    // whole redraw.
     void MoveCursors(const editor::RenderInputs& in, int sx);
+    // Adds the places that differ between the picture drawn at oldScrollX, moved along, and a
+    // redraw at the view's scrollX: what is drawn at fixed places across the keyboard's edge,
+    // and the notes reaching in from the left that only one of the two draws.
+    void AddLeftEdgeChanges(const editor::RenderInputs& in, int oldScrollX, int shift, ScrollRepaint& r) const;
     std::array<int, song::TrackCount> cursors_{};
     bool cursorsValid_ = false;
     QImage gridStrip_;

@@ -13,6 +13,7 @@
 #include "editor/workspace.h"
 #include "song/host.h"
 #include "sound/sound_engine.h"
+#include "ui/cached_line_edit.h"
 #include "ui/editor_services.h"
 #include "ui/tool_window_font.h"
 #include "ui/track_window.h"
@@ -37,7 +38,8 @@ constexpr int ButtonHeight = 24;
 constexpr int Margin = 4;
 
 QLineEdit* MakeDisplay(QWidget* parent, int control, const QFont& font) {
-    auto* box = new QLineEdit(QStringLiteral("0"), parent);
+    // Written at every step of playback with the same few numbers: each drawn once.
+    auto* box = new CachedLineEdit(QStringLiteral("0"), parent);
     box->setObjectName(QString::number(control));
     box->setReadOnly(true);
     box->setAlignment(Qt::AlignCenter);

@@ -155,6 +155,19 @@ class RendererScrollTest : public QObject {
         held[61] = 1;
         check("held keys");
         for (int i = 0; i < 6; ++i) scrollBy(1, "with held keys");
+        for (int d : {-1, -3, -2}) scrollBy(d, "left with held keys");
+        // Repeat marks and measure numbers cut at the keyboard's edge, at a zoom where a step is
+        // narrower than a mark, both ways.
+        view.noteWidth = 6;
+        rebuild();
+        song->repeatStart = view.scrollX + 3;
+        song->repeatEnd = view.scrollX + 5;
+        check("repeat marks near the edge");
+        for (int i = 0; i < 8; ++i) scrollBy(1, "repeat marks across the edge");
+        for (int d : {-1, -1, -2, -1, -3}) scrollBy(d, "repeat marks back across the edge");
+        view.noteWidth = 16;
+        rebuild();
+        check("zoomed back");
         in.flags.drawDouble = false;
         check("one group");
         for (int d : {1, 4, -3}) scrollBy(d, "one group");
