@@ -104,6 +104,10 @@ bool FormatTakesRate(AudioFormat format, SampleBits bits, int sampleRate) {
     return sf_format_check(&info) != 0;
 }
 
+bool WriterClampsSamples(AudioFormat format, SampleBits bits) {
+    return KindOf(format, bits) != WriteKind::Float || bits != SampleBits::Float32;
+}
+
 std::int64_t MaxFileFrames(AudioFormat format, SampleBits bits) {
     if (format == AudioFormat::Wav) {
         const std::int64_t bytesPerFrame = WavBytesPerFrame(bits);

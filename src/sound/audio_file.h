@@ -27,6 +27,9 @@ bool FormatTakesBits(AudioFormat format, SampleBits bits);
 // Whether the format can be written at that sample rate (MP3 stops at 48000 Hz, Ogg Vorbis
 // at 192000 Hz).
 bool FormatTakesRate(AudioFormat format, SampleBits bits, int sampleRate);
+// Whether AudioFileWriter clamps every sample to -1..1 on its way into the file (all but 32-bit
+// float WAV): samples clamped before it make the same file.
+bool WriterClampsSamples(AudioFormat format, SampleBits bits);
 // The most stereo frames one file of the format holds (a WAV file's sizes are 32-bit).
 std::int64_t MaxFileFrames(AudioFormat format, SampleBits bits);
 

@@ -142,10 +142,15 @@ AudioWriteResult RenderToDescriptor(const song::Song& song, const InstrumentSour
     if (!writer.Open(fd, file.format, file.bits, render.sampleRate, file.tags))
         return writer.OpenFailedOnSystem() ? AudioWriteResult::CannotWrite : AudioWriteResult::BadFormat;
     writer.ExpectFrames(RenderFrameCount(song, render));
+    // The writer clamps every sample itself; with no fade or gain between, the engine's clamp
+    // before it would change nothing.
+    RenderOptions options = render;
+    if (gain == 1.0 && file.fade.end <= file.fade.start && WriterClampsSamples(file.format, file.bits))
+        options.clampOutput = false;
     std::int64_t frames = 0;
     bool writeFailed = false;
     bool cancelled = false;
-    const bool rendered = RenderProcessed(song, source, render, file, gain, [&](std::span<const float> block) {
+    const bool rendered = RenderProcessed(song, source, options, file, gain, [&](std::span<const float> block) {
         if (!writer.Write(block)) {
             writeFailed = true;
             return false;

@@ -74,6 +74,7 @@ bool RenderSong(const song::Song& song, const InstrumentSource& source, const Re
     if (!OptionsValid(options)) return false;
     auto engine = std::make_unique<SoundEngine>(song, source, options.resampler, SoundEngine::ResamplerChoice::Fixed);
     engine->SetOutputRate(options.sampleRate);
+    engine->SetOutputClamp(options.clampOutput);
     engine->LoadWaveBank();
     for (int t = 0; t < song::TrackCount; ++t) {
         const song::Track& track = song.track(t);

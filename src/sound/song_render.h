@@ -25,6 +25,9 @@ struct RenderOptions {
     std::uint16_t audibleTracks = 0xFFFF;  // tracks whose bit is clear are silent (stems)
     Resampler resampler = Resampler::Sinc;
     RenderUntil until = RenderUntil::Auto;  // only a single pass; more passes end at the repeat end
+    // false: the samples may go beyond -1..1 where the engine's last guard would clamp them,
+    // for a sink that clamps every sample itself (the guard would be done twice).
+    bool clampOutput = true;
 };
 
 // The step after the song's last event (the largest x + length of every track), 0 without

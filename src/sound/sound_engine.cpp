@@ -373,7 +373,7 @@ void SoundEngine::Render(float* out, int frames) {
         // The limiter keeps true peaks at -1 dBFS; the clamp is only a last guard.
         float* dest = out + 2 * done;
         limiter_.Process(mix_.data(), dest, n);
-        PeakLimiter::ClampToFullScale(dest, 2 * n);
+        if (clampOutput_) PeakLimiter::ClampToFullScale(dest, 2 * n);
         if (clockActive_) clockFrames_ += n;
         msRemainder_ += static_cast<std::uint64_t>(n) * 1000u;
         clockMs_ += msRemainder_ / static_cast<std::uint64_t>(outputRate_);

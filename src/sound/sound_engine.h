@@ -56,6 +56,10 @@ public:
     // Output rate in Hz (8000..384000). UI thread, only while no audio thread runs Render.
     void SetOutputRate(int rate);
     int outputRate() const { return outputRate_; }
+    // Whether Render clamps its output to -1..1 after the limiter (the last guard; on unless
+    // turned off). An offline render whose every sample is clamped again on its way into the
+    // file leaves it out. UI thread, only while no audio thread runs Render.
+    void SetOutputClamp(bool on) { clampOutput_ = on; }
     // Frames by which the output lags the mix (the peak limiter's look-ahead): a tick or
     // preview that the mix sounds at frame f is heard at output frame f + outputLatency().
     int outputLatency() const { return limiter_.latency(); }
@@ -178,6 +182,7 @@ private:
     std::atomic<const SincTable*> sinc_{nullptr};  // null: linear
     ResamplerChoice choice_ = ResamplerChoice::Changeable;
     bool sincData_ = true;  // the sample buffers carry the sinc resampler's data
+    bool clampOutput_ = true;
     bool clockActive_ = false;
     std::int64_t clockFrames_ = 0;  // frames since the start of playback
     std::int64_t nextTick_ = 0;     // index of the next tick

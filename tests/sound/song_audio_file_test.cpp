@@ -8,6 +8,7 @@
 #include <sndfile.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -188,6 +189,43 @@ TEST_F(AudioFileFixture, AWriterToldOfMoreFramesThanComeWritesOnlyThoseThatCame)
         std::size_t differ = 0;
         for (std::size_t i = 0; i < samples.size(); ++i) differ += r.ints[i] != std::int32_t{as16[i]} * 65536;
         EXPECT_EQ(differ, 0u) << path;
+    }
+}
+
+TEST_F(AudioFileFixture, WritersThatClampMakeTheSameFileFromUnclampedSamples) {
+    // What lets a render into such a file leave out the engine's own clamp: samples beyond
+    // -1..1 and their clamped values make the same file; a 32-bit float WAV keeps them.
+    std::vector<float> wild(4000), tame(4000);
+    for (std::size_t i = 0; i < wild.size(); ++i) {
+        wild[i] = std::sin(static_cast<float>(i) * 0.05f) * (i % 3 == 0 ? 2.5f : 0.7f);
+        tame[i] = std::clamp(wild[i], -1.0f, 1.0f);
+    }
+    struct Case {
+        AudioFormat format;
+        SampleBits bits;
+    };
+    const Case cases[] = {{AudioFormat::Wav, SampleBits::Int16},  {AudioFormat::Wav, SampleBits::Int24},
+                          {AudioFormat::Flac, SampleBits::Int16}, {AudioFormat::Flac, SampleBits::Int24},
+                          {AudioFormat::Ogg, SampleBits::Int16},  {AudioFormat::Mp3, SampleBits::Int16},
+                          {AudioFormat::Wav, SampleBits::Float32}};
+    for (const Case& c : cases) {
+        std::vector<float> decoded[2];
+        for (int k = 0; k < 2; ++k) {
+            const std::string path = Path("clamp" + std::to_string(k));
+            const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            ASSERT_GE(fd, 0);
+            {
+                AudioFileWriter writer;
+                ASSERT_TRUE(writer.Open(fd, c.format, c.bits, 44100, {}));
+                ASSERT_TRUE(writer.Write(k == 0 ? wild : tame));
+                ASSERT_TRUE(writer.Close());
+            }
+            ::close(fd);
+            decoded[k] = Read(path).samples;
+        }
+        const std::string label = std::to_string(static_cast<int>(c.format)) + "/" + std::to_string(static_cast<int>(c.bits));
+        ASSERT_FALSE(decoded[0].empty()) << label;
+        EXPECT_EQ(decoded[0] == decoded[1], WriterClampsSamples(c.format, c.bits)) << label;
     }
 }
 
