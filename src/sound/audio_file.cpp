@@ -218,17 +218,15 @@ bool AudioFileWriter::Flush() {
     sf_count_t done = 0;
     if (count > 0) {
         switch (s.kind) {
-        case WriteKind::Short: {
-            // In place, the samples wait where the file's next bytes go (no room there any
-            // more: a write of the file has failed meanwhile).
-            const std::span<std::byte> room = s.sink->Room();
+        case WriteKind::Short:
             if (!s.inPlace) {
                 done = sf_write_short(s.file, s.shorts.data(), count);
-            } else if (room.size() >= s.filled * sizeof(std::int16_t)) {
+            } else if (const std::span<std::byte> room = s.sink->Room(); room.size() >= s.filled * sizeof(std::int16_t)) {
+                // In place, the samples wait where the file's next bytes go (no room there any
+                // more: a write of the file has failed meanwhile).
                 done = sf_write_short(s.file, reinterpret_cast<const std::int16_t*>(room.data()), count);
             }
             break;
-        }
         case WriteKind::Int: done = sf_write_int(s.file, s.ints.data(), count); break;
         case WriteKind::Float:
             if (s.clamp)

@@ -36,20 +36,28 @@ struct FreeAligned {
     void operator()(std::byte* p) const { std::free(p); }
 };
 
-// Writes all bytes at offset; the errno of a failure, or 0.
-int WriteAll(int fd, const std::byte* data, std::size_t bytes, std::int64_t offset) {
-    while (bytes > 0) {
-        const ssize_t n = ::pwrite(fd, data, bytes, static_cast<off_t>(offset));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno;
+// Writes bytes at offset until all are written or a write fails; returns how many were
+// written and sets error to the failure's errno (else 0).
+std::size_t WriteAt(int fd, const std::byte* data, std::size_t bytes, std::int64_t offset, int& error) {
+    std::size_t done = 0;
+    error = 0;
+    while (done < bytes) {
+        const ssize_t n = ::pwrite(fd, data + done, bytes - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            error = n < 0 ? errno : ENOSPC;
+            break;
         }
-        if (n == 0) return ENOSPC;
-        data += n;
-        offset += n;
-        bytes -= static_cast<std::size_t>(n);
+        done += static_cast<std::size_t>(n);
     }
-    return 0;
+    return done;
+}
+
+// All bytes at offset; the errno of a failure, or 0.
+int WriteAll(int fd, const std::byte* data, std::size_t bytes, std::int64_t offset) {
+    int error = 0;
+    WriteAt(fd, data, bytes, offset, error);
+    return error;
 }
 
 bool SetDirect(int fd, bool on) {
@@ -143,17 +151,20 @@ BlockFileWriter::BlockFileWriter(int fd, bool direct) : fd_(fd), shared_(std::ma
 }
 
 BlockFileWriter::~BlockFileWriter() {
+    StopThread(true);
+    if (shared_->direct) SetDirect(fd_, false);
+}
+
+void BlockFileWriter::StopThread(bool abandon) {
     Shared& s = *shared_;
-    if (s.thread.joinable()) {
-        {
-            std::lock_guard lock(s.mutex);
-            s.stop = true;
-            s.abandon = true;
-        }
-        s.work.notify_all();
-        s.thread.join();
+    if (!s.thread.joinable()) return;
+    {
+        std::lock_guard lock(s.mutex);
+        s.stop = true;
+        s.abandon = abandon;
     }
-    if (s.direct) SetDirect(fd_, false);
+    s.work.notify_all();
+    s.thread.join();
 }
 
 std::int64_t BlockFileWriter::Seek(std::int64_t offset, int whence) {
@@ -180,14 +191,7 @@ bool BlockFileWriter::HandOff() {
 bool BlockFileWriter::GoPlain() {
     if (plain_) return shared_->error.load() == 0;
     Shared& s = *shared_;
-    if (s.thread.joinable()) {
-        {
-            std::lock_guard lock(s.mutex);
-            s.stop = true;
-        }
-        s.work.notify_all();
-        s.thread.join();
-    }
+    StopThread(false);
     if (s.direct) SetDirect(fd_, false);
     s.direct = s.direct && s.error.load() == 0;  // what the full blocks went through
     plain_ = true;
@@ -208,18 +212,9 @@ bool BlockFileWriter::GoPlain() {
 std::int64_t BlockFileWriter::WritePlain(const std::byte* data, std::int64_t bytes) {
     Shared& s = *shared_;
     if (s.error.load() != 0) return 0;
-    // pwrite tells nothing of how far it came before failing: one call at a time.
-    std::int64_t done = 0;
-    while (done < bytes) {
-        const ssize_t n = ::pwrite(fd_, data + done, static_cast<std::size_t>(bytes - done),
-                                   static_cast<off_t>(position_ + done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            s.error.store(n < 0 ? errno : ENOSPC);
-            break;
-        }
-        done += n;
-    }
+    int failed = 0;
+    const auto done = static_cast<std::int64_t>(WriteAt(fd_, data, static_cast<std::size_t>(bytes), position_, failed));
+    if (failed != 0) s.error.store(failed);
     position_ += done;
     length_ = std::max(length_, position_);
     return done;
@@ -253,7 +248,6 @@ std::int64_t BlockFileWriter::Write(const void* data, std::int64_t bytes) {
         length_ = std::max(length_, position_);
         if (filled_ == static_cast<std::int64_t>(BlockBytes) && !HandOff()) return bytes - left;
     }
-    length_ = std::max(length_, position_);
     if (left > 0) left -= WritePlain(p, left);
     return bytes - left;
 }

@@ -50,6 +50,8 @@ private:
     struct Shared;
     struct Patch;
     bool HandOff();
+    // Ends the writer thread once it has written the queued blocks (or, abandoning, at once).
+    void StopThread(bool abandon);
     bool GoPlain();
     std::int64_t WritePlain(const std::byte* data, std::int64_t bytes);
 

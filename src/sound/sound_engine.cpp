@@ -42,7 +42,7 @@ SoundEngine::SoundEngine(const song::Song& song, const InstrumentSource& source,
       source_(source),
       choice_(choice),
       sincData_(choice == ResamplerChoice::Changeable || resampler == Resampler::Sinc) {
-    sinc_.store(resampler == Resampler::Sinc ? &SincTable::Shared() : nullptr, std::memory_order_release);
+    StoreResampler(resampler);
     for (std::size_t i = 0; i < SystemSoundNames.size(); ++i)
         systemSounds_[i] = LoadWaveSound(source_, SystemSoundNames[i], sincData_);
 }

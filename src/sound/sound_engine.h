@@ -67,8 +67,7 @@ public:
     // thread (the first choice of sinc builds the shared tables), taking effect at the next
     // block. An engine of a fixed choice keeps it.
     void SetResampler(Resampler resampler) {
-        if (choice_ == ResamplerChoice::Fixed) return;
-        sinc_.store(resampler == Resampler::Sinc ? &SincTable::Shared() : nullptr, std::memory_order_release);
+        if (choice_ != ResamplerChoice::Fixed) StoreResampler(resampler);
     }
     Resampler resampler() const { return sinc_.load(std::memory_order_relaxed) ? Resampler::Sinc : Resampler::Linear; }
     // The gate that pauses the output while idle (nullptr: none); Render tells it about each
@@ -180,6 +179,9 @@ private:
     std::array<float, MixFrames * 2> mix_{};
     PeakLimiter limiter_;
     std::atomic<const SincTable*> sinc_{nullptr};  // null: linear
+    void StoreResampler(Resampler resampler) {
+        sinc_.store(resampler == Resampler::Sinc ? &SincTable::Shared() : nullptr, std::memory_order_release);
+    }
     ResamplerChoice choice_ = ResamplerChoice::Changeable;
     bool sincData_ = true;  // the sample buffers carry the sinc resampler's data
     bool clampOutput_ = true;

@@ -63,7 +63,8 @@ void CachedLineEdit::paintEvent(QPaintEvent* event) {
     QLineEdit::paintEvent(event);
 }
 
-void CachedLineEdit::changeEvent(QEvent* event) {
+bool CachedLineEdit::event(QEvent* event) {
+    // Anything that may change the box's look or what lies beneath it.
     switch (event->type()) {
     case QEvent::PaletteChange:
     case QEvent::FontChange:
@@ -73,36 +74,16 @@ void CachedLineEdit::changeEvent(QEvent* event) {
     case QEvent::LayoutDirectionChange:
     case QEvent::ReadOnlyChange:
     case QEvent::ParentChange:
+    case QEvent::Resize:
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+    case QEvent::Enter:
+    case QEvent::Leave:
         Forget();
         break;
     default: break;
     }
-    QLineEdit::changeEvent(event);
-}
-
-void CachedLineEdit::resizeEvent(QResizeEvent* event) {
-    Forget();
-    QLineEdit::resizeEvent(event);
-}
-
-void CachedLineEdit::focusInEvent(QFocusEvent* event) {
-    Forget();
-    QLineEdit::focusInEvent(event);
-}
-
-void CachedLineEdit::focusOutEvent(QFocusEvent* event) {
-    Forget();
-    QLineEdit::focusOutEvent(event);
-}
-
-void CachedLineEdit::enterEvent(QEnterEvent* event) {
-    Forget();
-    QLineEdit::enterEvent(event);
-}
-
-void CachedLineEdit::leaveEvent(QEvent* event) {
-    Forget();
-    QLineEdit::leaveEvent(event);
+    return QLineEdit::event(event);
 }
 
 }  // namespace tav::ui

@@ -23,9 +23,10 @@ void ScrollRepaint::Add(const QRect& r) {
     for (int i = 0; i < count; ++i) {
         QRect& have = rects[static_cast<std::size_t>(i)];
         if (have.contains(r)) return;
-        const std::int64_t growth = Area(have.united(r)) - Area(have);
-        if (Area(have.united(r)) <= Area(have) + Area(r) + JoinSlack) {
-            have = have.united(r);
+        const QRect joined = have.united(r);
+        const std::int64_t growth = Area(joined) - Area(have);
+        if (Area(joined) <= Area(have) + Area(r) + JoinSlack) {
+            have = joined;
             return;
         }
         if (growth < bestGrowth) {
