@@ -30,6 +30,17 @@ using namespace tav;
 using namespace tav::ui;
 using namespace tav::editor;
 
+// Drags a file onto target and drops it there; returns whether the drag was taken.
+static bool DropFile(QWidget* target, const QString& path) {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    return enter.isAccepted();
+}
+
 class MainWindowTest : public QObject {
     Q_OBJECT
 
@@ -235,13 +246,7 @@ private slots:
         QVERIFY(song::SaveSongFile(*other, path.toStdString()).ok());
         window->StartupDone();  // drops are taken once start-up is through
         QVERIFY(window->acceptDrops());
-        QMimeData data;
-        data.setUrls({QUrl::fromLocalFile(path)});
-        QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(window.get(), &enter);
-        QVERIFY(enter.isAccepted());
-        QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(window.get(), &drop);
+        QVERIFY(DropFile(window.get(), path));
         QCOMPARE(window->windowTitle(), QString("dropped.tav - Tavrelo 3"));
         QCOMPARE(int(ws->song->wait), 64);
         // A file that is no song is refused with text 64 / caption 14.
@@ -250,11 +255,7 @@ private slots:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("not a song");
         f.close();
-        data.setUrls({QUrl::fromLocalFile(junk)});
-        QDragEnterEvent enterAgain(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(window.get(), &enterAgain);
-        QDropEvent again(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(window.get(), &again);
+        DropFile(window.get(), junk);
         QCOMPARE(messages, QStringList{"64/14"});
         QCOMPARE(window->windowTitle(), QString("dropped.tav - Tavrelo 3"));
     }
@@ -271,13 +272,7 @@ private slots:
         f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
         f.close();
         window->StartupDone();
-        QMimeData data;
-        data.setUrls({QUrl::fromLocalFile(path)});
-        QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(window.get(), &enter);
-        QVERIFY(enter.isAccepted());
-        QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(window.get(), &drop);
+        QVERIFY(DropFile(window.get(), path));
         QCOMPARE(messages, QStringList());
         QCOMPARE(window->windowTitle(), QString("*tune.tav - Tavrelo 3"));
         QCOMPARE(int(ws->song->wait), 100);
